@@ -1,0 +1,44 @@
+"""A short tour of tarvelo_core on real geometry: a walk around a small park."""
+
+from tarvelo_core import Point2, Vector2, orientation, squared_distance
+
+print("== Points and vectors ==")
+gate = Point2(0, 0)
+fountain = Point2(30, 40)
+step = fountain - gate
+print(f"From the gate {gate} to the fountain {fountain}: {step}")
+print(f"Squared distance: {squared_distance(gate.x, gate.y, fountain.x, fountain.y)}")
+halfway = gate + step * 0.5
+print(f"Halfway there: {halfway}")
+print(f"Three steps of a quarter: {gate + 3 * (step * 0.25)}")
+
+print("\n== Turns along a path ==")
+path = [Point2(0, 0), Point2(10, 0), Point2(10, 10), Point2(20, 20), Point2(30, 10)]
+for a, b, c in zip(path, path[1:], path[2:]):
+    print(f"At {b}, coming from {a} and going to {c}: {orientation(a, b, c)}")
+
+print("\n== Convex hull of some trees (Andrew's monotone chain on orientation) ==")
+trees = [Point2(x, y) for x, y in [(2, 1), (5, 3), (1, 4), (3, 3), (6, 0), (4, 6), (0, 0), (3, 1)]]
+ordered = sorted(trees, key=lambda p: (p.x, p.y))
+
+
+def half_hull(points):
+    chain = []
+    for p in points:
+        while len(chain) >= 2 and not orientation(chain[-2], chain[-1], p).left_turn():
+            chain.pop()
+        chain.append(p)
+    return chain[:-1]
+
+
+hull = half_hull(ordered) + half_hull(reversed(ordered))
+print("Hull, counterclockwise:", ", ".join(repr(p) for p in hull))
+inside = [p for p in trees if p not in hull]
+print("Trees inside the hull:", ", ".join(repr(p) for p in inside))
+
+print("\n== Exact double arithmetic, signed zeros and NaN ==")
+print(f"Vector2(1, -2) * -0.0 = {Vector2(1, -2) * -0.0}")
+far = Point2(float("inf"), 0)
+print(f"{far} - {far} = {far - far}")
+print(f"0.1, 0.2 and 0.3 on the diagonal: {orientation(Point2(0.1, 0.1), Point2(0.2, 0.2), Point2(0.3, 0.3))}")
+print(f"0.1, 0.2 and 0.7 on the diagonal: {orientation(Point2(0.1, 0.1), Point2(0.2, 0.2), Point2(0.7, 0.7))}")

@@ -1,0 +1,37 @@
+// The module functions squared_distance and orientation, and the class
+// OrientationResult that orientation returns.
+#include "common/value_class.hpp"
+#include "common/wrappers.hpp"
+#include "module/registry.hpp"
+
+void register_squared_distance(py::module_ &m) {
+    m.def(
+        "squared_distance",
+        [](double x1, double y1, double x2, double y2) {
+            return CGAL::squared_distanceC2(x1, y1, x2, y2);
+        },
+        py::arg("x1"), py::arg("y1"), py::arg("x2"), py::arg("y2"));
+}
+
+void register_OrientationResult(py::module_ &m) {
+    value_class<OrientationResult>(m, "OrientationResult")
+        .def("left_turn", [](const OrientationResult &r) { return r.value == CGAL::LEFT_TURN; })
+        .def("right_turn", [](const OrientationResult &r) { return r.value == CGAL::RIGHT_TURN; })
+        .def("collinear", [](const OrientationResult &r) { return r.value == CGAL::COLLINEAR; })
+        .def("__repr__", [](const OrientationResult &r) {
+            return r.value == CGAL::LEFT_TURN    ? "Left turn"
+                   : r.value == CGAL::RIGHT_TURN ? "Right turn"
+                                                 : "Collinear";
+        });
+}
+
+void register_orientation(py::module_ &m) {
+    // The sign of (p2 - p1) x (p3 - p1), decided by comparing its two products
+    // in plain double arithmetic; a NaN product gives collinear.
+    m.def(
+        "orientation",
+        [](const Point2 &p1, const Point2 &p2, const Point2 &p3) {
+            return OrientationResult{CGAL::orientation(p1.value, p2.value, p3.value)};
+        },
+        "Returns orientation of three Point2 objects", py::arg("p1"), py::arg("p2"), py::arg("p3"));
+}

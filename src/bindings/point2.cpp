@@ -1,0 +1,16 @@
+#include "common/text.hpp"
+#include "common/value_class.hpp"
+#include "common/wrappers.hpp"
+#include "module/registry.hpp"
+
+void register_Point2(py::module_ &m) {
+    value_class<Point2>(m, "Point2")
+        .def(py::init([](double x, double y) { return Point2{{x, y}}; }))
+        .def_property_readonly("x", [](const Point2 &p) { return p.value.x(); })
+        .def_property_readonly("y", [](const Point2 &p) { return p.value.y(); })
+        .def("__sub__", [](const Point2 &p, const Point2 &q) { return Vector2{p.value - q.value}; })
+        .def("__add__", [](const Point2 &p, const Vector2 &v) { return Point2{p.value + v.value}; })
+        .def("__repr__", [](const Point2 &p) {
+            return "Point2(" + format_numbers(p.value.x(), p.value.y()) + ")";
+        });
+}
