@@ -1,5 +1,29 @@
+#include "common/text.hpp"
 #include "common/value_class.hpp"
 #include "common/wrappers.hpp"
 #include "module/registry.hpp"
 
-void register_Bbox2(py::module_ &m) { value_class<Bbox2>(m, "Bbox2"); }
+void register_Bbox2(py::module_ &m) {
+    value_class<Bbox2>(m, "Bbox2")
+        .def(py::init([] { return Bbox2{}; }))
+        .def(py::init([](double xmin, double ymin, double xmax, double ymax) {
+                 return Bbox2{{xmin, ymin, xmax, ymax}};
+             }),
+             py::arg("xmin"), py::arg("ymin"), py::arg("xmax"), py::arg("ymax"))
+        .def_property_readonly("xmin", [](const Bbox2 &b) { return b.value.xmin(); })
+        .def_property_readonly("ymin", [](const Bbox2 &b) { return b.value.ymin(); })
+        .def_property_readonly("xmax", [](const Bbox2 &b) { return b.value.xmax(); })
+        .def_property_readonly("ymax", [](const Bbox2 &b) { return b.value.ymax(); })
+        .def("dimension", [](const Bbox2 &) { return 2; })
+        .def("min", [](const Bbox2 &b, int i) { return i == 0 ? b.value.xmin() : b.value.ymin(); },
+             py::arg("i"))
+        .def("max", [](const Bbox2 &b, int i) { return i == 0 ? b.value.xmax() : b.value.ymax(); },
+             py::arg("i"))
+        // Bound by bound with ==, so a NaN bound makes a box unequal to everything.
+        .def("__eq__", [](const Bbox2 &a, const Bbox2 &b) { return a.value == b.value; })
+        .def("__ne__", [](const Bbox2 &a, const Bbox2 &b) { return !(a.value == b.value); })
+        .def("__repr__", [](const Bbox2 &b) {
+            return "Bbox2(" +
+                   format_numbers(b.value.xmin(), b.value.ymin(), b.value.xmax(), b.value.ymax()) + ")";
+        });
+}
