@@ -41,6 +41,6 @@ print(f"Vector2(1, -2) * -0.0 = {Vector2(1, -2) * -0.0}")
 far = Point2(float("inf"), 0)
 print(f"{far} - {far} = {far - far}")
 # The turn is decided by comparing two rounded products: these three points
-# turn left by an exact cross product of about 2.8e-18, which rounding erases.
+# turn left by an exact cross product of about 1.4e-17, which rounding erases.
 print(f"(0, 0), (0.30000000000000004, 0.1), (1.5, 0.5): "
       f"{orientation(Point2(0, 0), Point2(0.30000000000000004, 0.1), Point2(1.5, 0.5))}")
