@@ -1,4 +1,6 @@
-.PHONY: setup demo test clean
+.PHONY: setup demo test native-test clean
+
+VENV_PATH := PATH="$(CURDIR)/.venv/bin:$$PATH"
 
 # Debian packages, .venv with CPython 3.13, tarvelo_core built and installed.
 setup:
@@ -7,8 +9,14 @@ setup:
 demo: setup
 	.venv/bin/python examples/tour.py
 
-test: setup
+test: setup native-test
 	.venv/bin/python -m pytest
+
+# C++ rules checked against a reference implementation (CTest).
+native-test: setup
+	@$(VENV_PATH) cmake -S tests/cpp -B build/native-tests -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+	@$(VENV_PATH) cmake --build build/native-tests > /dev/null
+	@$(VENV_PATH) ctest --test-dir build/native-tests --output-on-failure
 
 clean:
 	rm -rf build .venv
