@@ -244,3 +244,46 @@ def test_subclasses_work_everywhere_and_results_are_plain():
     assert type(V(1, 2) * 2) is Vector2
     with pytest.raises(TypeError, match="cannot pickle 'P' object"):
         pickle.dumps(p, 0)
+
+
+def test_an_instance_whose_init_never_ran_is_refused_everywhere():
+    blank_point = Point2.__new__(Point2)
+    blank_vector = Vector2.__new__(Vector2)
+    blank_box = Bbox2.__new__(Bbox2)
+    for call in [
+        lambda: blank_point.x,
+        lambda: repr(blank_point),
+        lambda: blank_point - Point2(0, 0),
+        lambda: Point2(0, 0) - blank_point,
+        lambda: Point2(0, 0) + blank_vector,
+        lambda: blank_vector * 2,
+        lambda: orientation(Point2(0, 0), blank_point, Point2(1, 1)),
+        lambda: blank_box.xmin,
+        lambda: Bbox2() == blank_box,
+    ]:
+        with pytest.raises(TypeError, match="incompatible"):
+            call()
+
+
+def test_class_assignment_stays_within_a_class_family():
+    class P(Point2):
+        pass
+
+    class Q(Point2):
+        pass
+
+    class V(Vector2):
+        pass
+
+    p = P(1, 2)
+    assert p.__class__ is P and isinstance(p, Point2)
+    p.__class__ = Q  # the same wrapped value: allowed
+    assert type(p) is Q and p.x == 1.0
+    for other in [V, Vector2, Bbox2, Point2, int, 5]:
+        with pytest.raises(TypeError):
+            p.__class__ = other
+        assert type(p) is Q
+    box = Bbox2(1, 2, 3, 4)
+    with pytest.raises(TypeError):
+        box.__class__ = P
+    assert repr(box) == "Bbox2(1.000000, 2.000000, 3.000000, 4.000000)"
