@@ -44,3 +44,32 @@ print(f"{far} - {far} = {far - far}")
 # turn left by an exact cross product of about 1.4e-17, which rounding erases.
 print(f"(0, 0), (0.30000000000000004, 0.1), (1.5, 0.5): "
       f"{orientation(Point2(0, 0), Point2(0.30000000000000004, 0.1), Point2(1.5, 0.5))}")
+
+print("\n== Bounded shapes: a pond, a lawn and a kiosk ==")
+from tarvelo_core import Bbox2, Circle2, IsoRectangle2, Triangle2, WeightedPoint2
+
+pond = Triangle2(Point2(10, 10), Point2(50, 10), Point2(10, 40))
+print(f"Pond {pond}: signed area {pond.area()}, orientation {pond.orientation()}")
+rim = Circle2(*pond)
+print(f"Circle through the pond's corners: {rim}")
+side = {1: "inside", 0: "on the boundary of", -1: "outside"}
+for name, p in [("duck", Point2(20, 20)), ("reed", Point2(30, 10)), ("heron", Point2(40, 30)),
+                ("corner", pond[-1]), ("fountain", fountain)]:
+    print(f"The {name} at {p} is {side[pond.bounded_side(p)]} the pond "
+          f"and {side[rim.bounded_side(p)]} its circle")
+
+lawn = IsoRectangle2(Point2(60, 40), Point2(0, 50))
+print(f"Lawn {lawn}, area {lawn.area()}; corners counterclockwise:", ", ".join(repr(c) for c in lawn))
+kiosk = WeightedPoint2(Point2(55, 5), 2.5)
+x, y = kiosk
+print(f"Kiosk at ({x}, {y}) with weight {kiosk.weight()}: {kiosk}")
+
+boxes = [pond.bbox(), rim.bbox(), lawn.bbox(), kiosk.bbox()]
+park = Bbox2(min(b.xmin for b in boxes), min(b.ymin for b in boxes),
+             max(b.xmax for b in boxes), max(b.ymax for b in boxes))
+# The circle's lowest point is y = 25 - 25, which rounded toward -inf is -0.0.
+print(f"Everything fits in {park}")
+
+well = Circle2(Point2(1, 0), 3.0)
+print(f"A circle of squared radius 3 around (1, 0) reaches x = {1 + 3 ** 0.5!r} rounded to nearest; "
+      f"its box ends at {well.bbox().xmax!r}, rounded outward so that it holds the whole circle")
