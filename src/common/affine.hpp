@@ -47,7 +47,7 @@ inline AffTransformation2 reflection(const Kernel::Line_2 &l) {
     const double qx = a != 0.0 ? -c / a : -0.0;
     const double qy = a != 0.0 ? -0.0 : -c / b;
     return make(Kind::reflection, kappa, sigma, qx - kappa * qx - sigma * qy, sigma, -kappa,
-                      qy - sigma * qx + kappa * qy, qx, qy);
+                qy - sigma * qx + kappa * qy, qx, qy);
 }
 
 inline Kernel::Point_2 image(const AffTransformation2 &t, const Kernel::Point_2 &p) {
