@@ -72,3 +72,32 @@ end = path_b.target()
 foot = la.projection(end)
 print(f"Nearest point of the walk's line to the footpath's end {end}: {foot}; "
       f"the perpendicular there reaches the end? {la.perpendicular(foot).has_on(end)}")
+
+print("\n== Moving a flower bed: affine transformations ==")
+from tarvelo_core import AffTransformation2  # noqa: E402
+
+bed = [Point2(0, 0), Point2(4, 0), Point2(4, 2), Point2(0, 2)]
+
+
+def show(what, points):
+    print(f"{what}: " + ", ".join(repr(p) for p in points))
+
+
+show("The bed, counterclockwise", bed)
+quarter_turn = AffTransformation2(1, 0)  # sine 1, cosine 0
+mirror = AffTransformation2(Line2(Point2(0, 5), Point2(10, 5)))  # in the path y = 5
+double = AffTransformation2(2)
+show("Turned a quarter about the gate", [quarter_turn(p) for p in bed])
+show("Mirrored in the path y = 5", [mirror(p) for p in bed])
+show("Twice as large", [p.transform(double) for p in bed])
+to_fountain = AffTransformation2(fountain - gate)
+plan = to_fountain * mirror * quarter_turn * double  # the rightmost is applied first
+placed = [plan(p) for p in bed]
+show("Doubled, turned, mirrored and moved to the fountain", placed)
+print(f"The plan is {'even' if plan.is_even() else 'odd'}: the bed's corners now make a "
+      f"{orientation(*placed[:3])}, where they made a {orientation(*bed[:3])}")
+print(f"Its long side, heading {Direction2(1, 0)}, now heads {plan.transform_direction(Direction2(1, 0))}; "
+      f"a step {Vector2(1, 0)} becomes {Vector2(1, 0).transform(plan)} (no translation for vectors)")
+back = [plan.inverse()(p) for p in placed]
+show("Brought back by the inverse", back)
+print(f"Exactly where it started: {all((b.x, b.y) == (p.x, p.y) for b, p in zip(back, bed))}")
