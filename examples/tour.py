@@ -73,3 +73,62 @@ print(f"Everything fits in {park}")
 well = Circle2(Point2(1, 0), 3.0)
 print(f"A circle of squared radius 3 around (1, 0) reaches x = {1 + 3 ** 0.5!r} rounded to nearest; "
       f"its box ends at {well.bbox().xmax!r}, rounded outward so that it holds the whole circle")
+
+print("\n== Paths, lines and boxes ==")
+from tarvelo_core import Bbox2, Direction2, Line2, Ray2, Segment2  # noqa: E402
+
+path_a = Segment2(Point2(0, 0), Point2(30, 40))  # gate to fountain
+path_b = Segment2(Point2(0, 30), Point2(40, 10))  # a footpath across the park
+la, lb = path_a.supporting_line(), path_b.supporting_line()
+print(f"Supporting lines: {la} and {lb}")
+det = la.a * lb.b - lb.a * la.b  # where a*x + b*y + c = 0 holds for both (Cramer's rule)
+crossing = Point2((la.b * lb.c - lb.b * la.c) / det, (lb.a * la.c - la.a * lb.c) / det)
+print(f"They cross at {crossing}, between the ends of both paths: "
+      f"{path_a.collinear_has_on(crossing) and path_b.collinear_has_on(crossing)}")
+print(f"Yet the rounded crossing is not exactly on both (no tolerance): "
+      f"{path_a.has_on(crossing)} and {path_b.has_on(crossing)}")
+for name, p in [("bench", Point2(10, 30)), ("pond", Point2(25, 5)), ("halfway", halfway)]:
+    side = {1: "left of", -1: "right of", 0: "on"}[la.oriented_side(p)]
+    print(f"The {name} at {p} is {side} the walk from the gate to the fountain")
+headings = sorted([path_b.direction(), path_a.direction(), Direction2(-1, 0), path_a.opposite().direction()])
+print("Headings counterclockwise from east:", ", ".join(repr(d) for d in headings))
+sight = Ray2(gate, Direction2(3, 4))
+print(f"Looking from the gate along {sight}: sees the fountain? {sight.has_on(fountain)}; "
+      f"a point behind the gate? {sight.has_on(Point2(-3, -4))}; 20 steps on: {sight.point(20)}")
+box = path_a.bbox() + path_b.bbox()
+print(f"Box around both paths: {box}; overlaps the playground? {box.do_overlap(Bbox2(35, 35, 50, 50))}")
+box.scale(1.5)
+print(f"Grown to one and a half times its size about its centre: {box}")
+end = path_b.target()
+foot = la.projection(end)
+print(f"Nearest point of the walk's line to the footpath's end {end}: {foot}; "
+      f"the perpendicular there reaches the end? {la.perpendicular(foot).has_on(end)}")
+
+print("\n== Moving a flower bed: affine transformations ==")
+from tarvelo_core import AffTransformation2  # noqa: E402
+
+bed = [Point2(0, 0), Point2(4, 0), Point2(4, 2), Point2(0, 2)]
+
+
+def show(what, points):
+    print(f"{what}: " + ", ".join(repr(p) for p in points))
+
+
+show("The bed, counterclockwise", bed)
+quarter_turn = AffTransformation2(1, 0)  # sine 1, cosine 0
+mirror = AffTransformation2(Line2(Point2(0, 5), Point2(10, 5)))  # in the path y = 5
+double = AffTransformation2(2)
+show("Turned a quarter about the gate", [quarter_turn(p) for p in bed])
+show("Mirrored in the path y = 5", [mirror(p) for p in bed])
+show("Twice as large", [p.transform(double) for p in bed])
+to_fountain = AffTransformation2(fountain - gate)
+plan = to_fountain * mirror * quarter_turn * double  # the rightmost is applied first
+placed = [plan(p) for p in bed]
+show("Doubled, turned, mirrored and moved to the fountain", placed)
+print(f"The plan is {'even' if plan.is_even() else 'odd'}: the bed's corners now make a "
+      f"{orientation(*placed[:3])}, where they made a {orientation(*bed[:3])}")
+print(f"Its long side, heading {Direction2(1, 0)}, now heads {plan.transform_direction(Direction2(1, 0))}; "
+      f"a step {Vector2(1, 0)} becomes {Vector2(1, 0).transform(plan)} (no translation for vectors)")
+back = [plan.inverse()(p) for p in placed]
+show("Brought back by the inverse", back)
+print(f"Exactly where it started: {all((b.x, b.y) == (p.x, p.y) for b, p in zip(back, bed))}")

@@ -1,3 +1,4 @@
+#include "common/affine.hpp"
 #include "common/text.hpp"
 #include "common/value_class.hpp"
 #include "common/wrappers.hpp"
@@ -12,5 +13,8 @@ void register_Point2(py::module_ &m) {
         .def("__add__", [](const Point2 &p, const Vector2 &v) { return Point2{p.value + v.value}; })
         .def("__repr__", [](const Point2 &p) {
             return "Point2(" + format_numbers(p.value.x(), p.value.y()) + ")";
-        });
+        })
+        .def("transform",
+             [](const Point2 &p, const AffTransformation2 &t) { return Point2{affine::image(t, p.value)}; },
+             py::arg("t"));
 }

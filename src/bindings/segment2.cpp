@@ -1,5 +1,101 @@
+// Segment2 (Part 4.2): the directed closed segment from a source to a target.
+// No parameter has a name; every index is reduced by its lowest bit.
+#include "common/box_union.hpp"
+#include "common/line_through.hpp"
+#include "common/ordering.hpp"
+#include "common/text.hpp"
 #include "common/value_class.hpp"
 #include "common/wrappers.hpp"
 #include "module/registry.hpp"
 
-void register_Segment2(py::module_ &m) { value_class<Segment2>(m, "Segment2"); }
+namespace {
+
+using P = Kernel::Point_2;
+using S = Kernel::Segment_2;
+
+Point2 vertex(const Segment2 &s, int i) { return Point2{(i & 1) == 0 ? s.value.source() : s.value.target()}; }
+
+// Lexicographic order by x, then y; on a tie (or NaN) min is the target.
+bool source_is_smaller(const S &s) {
+    const P &p = s.source(), &q = s.target();
+    if (p.x() < q.x()) return true;
+    if (q.x() < p.x()) return false;
+    return p.y() < q.y();
+}
+
+bool equal(const S &s, const S &t) {
+    return s.source().x() == t.source().x() && s.source().y() == t.source().y() &&
+           s.target().x() == t.target().x() && s.target().y() == t.target().y();
+}
+
+}  // namespace
+
+void register_Segment2(py::module_ &m) {
+    value_class<Segment2>(m, "Segment2")
+        .def(py::init([](const Point2 &p, const Point2 &q) { return Segment2{S(p.value, q.value)}; }))
+        .def("source", [](const Segment2 &s) { return Point2{s.value.source()}; })
+        .def("target", [](const Segment2 &s) { return Point2{s.value.target()}; })
+        .def("min", [](const Segment2 &s) {
+            return Point2{source_is_smaller(s.value) ? s.value.source() : s.value.target()};
+        })
+        .def("max", [](const Segment2 &s) {
+            return Point2{source_is_smaller(s.value) ? s.value.target() : s.value.source()};
+        })
+        .def("vertex", vertex)
+        .def("point", vertex)
+        .def("__getitem__", vertex)
+        .def("squared_length",
+             [](const Segment2 &s) {
+                 const double dx = s.value.source().x() - s.value.target().x();
+                 const double dy = s.value.source().y() - s.value.target().y();
+                 return dx * dx + dy * dy;
+             })
+        .def("direction",
+             [](const Segment2 &s) {
+                 const P &p = s.value.source(), &q = s.value.target();
+                 return Direction2{Kernel::Direction_2(q.x() - p.x(), q.y() - p.y())};
+             })
+        .def("to_vector",
+             [](const Segment2 &s) {
+                 const P &p = s.value.source(), &q = s.value.target();
+                 return Vector2{Kernel::Vector_2(q.x() - p.x(), q.y() - p.y())};
+             })
+        .def("opposite", [](const Segment2 &s) { return Segment2{S(s.value.target(), s.value.source())}; })
+        .def("supporting_line",
+             [](const Segment2 &s) { return Line2{line_through(s.value.source(), s.value.target())}; })
+        .def("is_degenerate",
+             [](const Segment2 &s) {
+                 return s.value.target().x() == s.value.source().x() && s.value.target().y() == s.value.source().y();
+             })
+        .def("is_horizontal", [](const Segment2 &s) { return s.value.source().y() == s.value.target().y(); })
+        .def("is_vertical", [](const Segment2 &s) { return s.value.source().x() == s.value.target().x(); })
+        .def("has_on",
+             [](const Segment2 &s, const Point2 &pt) {
+                 const P &a = s.value.source(), &b = s.value.target(), &p = pt.value;
+                 const double u = (b.x() - a.x()) * (p.y() - a.y());
+                 const double w = (b.y() - a.y()) * (p.x() - a.x());
+                 if (u < w || w < u) return false;
+                 return collinear_between(a, p, b);
+             })
+        .def("collinear_has_on",
+             [](const Segment2 &s, const Point2 &p) {
+                 return collinear_between(s.value.source(), p.value, s.value.target());
+             })
+        .def("bbox",
+             [](const Segment2 &s) {
+                 return Bbox2{box_union(point_box(s.value.source()), point_box(s.value.target()))};
+             })
+        .def("__eq__", [](const Segment2 &s, const Segment2 &t) { return equal(s.value, t.value); })
+        .def("__ne__", [](const Segment2 &s, const Segment2 &t) { return !equal(s.value, t.value); })
+        .def("__repr__",
+             [](const Segment2 &s) {
+                 const P &p = s.value.source(), &q = s.value.target();
+                 return "Segment2((" + format_numbers(p.x(), p.y()) + "), (" + format_numbers(q.x(), q.y()) + "))";
+             })
+        // Not in Part 4.2's table: since __getitem__ never raises IndexError,
+        // Python's fallback iteration (and `in`) would never end. Iteration
+        // yields the source, then the target, as two new Point2 objects.
+        .def("__iter__", [](const Segment2 &s) {
+            return py::iter(py::make_tuple(Point2{s.value.source()}, Point2{s.value.target()}));
+        });
+}

@@ -1,3 +1,4 @@
+#include "common/affine.hpp"
 #include "common/text.hpp"
 #include "common/value_class.hpp"
 #include "common/wrappers.hpp"
@@ -14,5 +15,8 @@ void register_Vector2(py::module_ &m) {
         .def("__rmul__", scaled)
         .def("__repr__", [](const Vector2 &v) {
             return "Vector2(" + format_numbers(v.value.x(), v.value.y()) + ")";
-        });
+        })
+        .def("transform",
+             [](const Vector2 &v, const AffTransformation2 &t) { return Vector2{affine::image(t, v.value)}; },
+             py::arg("t"));
 }

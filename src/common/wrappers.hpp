@@ -5,6 +5,8 @@
 
 #include <CGAL/Bbox_2.h>
 #include <CGAL/Simple_cartesian.h>
+#include <boost/smart_ptr/intrusive_ptr.hpp>
+#include <boost/smart_ptr/intrusive_ref_counter.hpp>
 
 using Kernel = CGAL::Simple_cartesian<double>;
 
@@ -56,6 +58,28 @@ struct WeightedPoint2 {
     Kernel::Weighted_point_2 value;
 };
 
+// An affine map of the plane: the matrix
+//     m[0][0]  m[0][1]  m[0][2]
+//     m[1][0]  m[1][1]  m[1][2]
+//        0        0        1
+// acting on (x, y, 1), with the kind it was built as. The kind decides how
+// points, vectors and directions are mapped and which entries are constants
+// rather than numbers (common/affine.hpp). A reflection also keeps the point
+// of its line from which its point image is computed. Never changed once
+// built; the count is a plain integer since copies come and go under the GIL.
+struct AffineMap : boost::intrusive_ref_counter<AffineMap, boost::thread_unsafe_counter> {
+    enum class Kind { general, translation, scaling, rotation, reflection };
+
+    AffineMap(Kind kind, double m00, double m01, double m02, double m10, double m11, double m12,
+              double qx = 0.0, double qy = 0.0)
+        : kind(kind), m{{m00, m01, m02}, {m10, m11, m12}}, qx(qx), qy(qy) {}
+
+    Kind kind;
+    double m[2][3];
+    double qx, qy;
+};
+
+// A handle to a shared affine map: copies share the map.
 struct AffTransformation2 {
-    Kernel::Aff_transformation_2 value;
+    boost::intrusive_ptr<const AffineMap> map;
 };
