@@ -1,4 +1,4 @@
-"""Bbox2 (Part 5.4): bounds, union, overlap, equality, scaling and dilation."""
+"""Bbox2: bounds, union, overlap, equality, scaling and dilation."""
 
 import math
 import struct
@@ -293,6 +293,10 @@ def test_scale_rejects(bad):
         ((1, 1, 2, 2), 3, (stepped(1.0, -3), stepped(1.0, -3), stepped(2.0, 3), stepped(2.0, 3))),
         ((1, -1, 4, -0.5), -2, (stepped(1.0, 2), stepped(-1.0, 2), stepped(4.0, -2), stepped(-0.5, -2))),
         ((1, 1, 2, 2), 2**31 - 1, (0.999999761581421, 0.999999761581421, 2.000000953674316, 2.000000953674316)),
+        # a bound at zero moves 2^31 - 1 subnormal steps, across zero, in one go
+        ((0, -0.0, 1, 1), 2**31 - 1, (-(2**31 - 1) * TINY, -(2**31 - 1) * TINY, stepped(1.0, 2**31 - 1),
+                                      stepped(1.0, 2**31 - 1))),
+        ((0, 0, 1e-310, 1), -(2**31), (2**31 * TINY, 2**31 * TINY, stepped(1e-310, -(2**31)), stepped(1.0, -(2**31)))),
         ((-MAX, -1, MAX, 1), -1000, (stepped(-MAX, 1000), stepped(-1.0, 1000), stepped(MAX, -1000),
                                      stepped(1.0, -1000))),
         # landing exactly on 2^1023 from below succeeds

@@ -1,4 +1,4 @@
-"""Direction2 (Part 2.3): constructors, angle order, equality, in-between test."""
+"""Direction2: constructors, angle order, equality, in-between test."""
 
 import math
 import struct

@@ -1,4 +1,4 @@
-"""Line2 (Part 4.1): constructors, evaluation, sides, derived lines, equality."""
+"""Line2: constructors, evaluation, sides, derived lines, equality."""
 
 import math
 import struct

@@ -1,4 +1,4 @@
-"""Ray2 (Part 4.3): constructors, points along the ray, point tests, equality."""
+"""Ray2: constructors, points along the ray, point tests, equality."""
 
 import math
 import struct

@@ -1,4 +1,4 @@
-"""Segment2 (Part 4.2): endpoints, index rule, tie rules, point tests, box, equality, iteration."""
+"""Segment2: endpoints, index rule, tie rules, point tests, box, equality, iteration."""
 
 import math
 import struct

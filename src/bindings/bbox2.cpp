@@ -1,41 +1,27 @@
+#include <cstdint>
+
 #include "common/box_union.hpp"
+#include "common/float_steps.hpp"
 #include "common/text.hpp"
 #include "common/value_class.hpp"
 #include "common/wrappers.hpp"
 #include "module/registry.hpp"
 
-#include <boost/math/special_functions/next.hpp>
-
-#include <climits>
-
 namespace {
-
-// Boost.Math's float_advance (default policy: errors are thrown) by `steps`
-// representable doubles. Boost takes an int and negates it for a negative value
-// (and takes its absolute value), so INT_MIN must never reach it; a step count
-// of magnitude 2^31 (only from dilate(INT_MIN)) is made of two calls instead,
-// INT_MAX (or -INT_MAX) steps and then one more: the double 2^31 steps away,
-// or the error of whichever call fails.
-double advance(double v, long long steps) {
-    using boost::math::float_advance;
-    if (steps > INT_MAX) return float_advance(float_advance(v, INT_MAX), static_cast<int>(steps - INT_MAX));
-    if (steps < -INT_MAX) return float_advance(float_advance(v, -INT_MAX), static_cast<int>(steps + INT_MAX));
-    return float_advance(v, static_cast<int>(steps));
-}
 
 // Bbox_2::dilate, bound by bound, each result stored before the next bound is
 // advanced, so the bounds already replaced stay replaced when a later one
 // throws. The lower bounds move by -dist, computed in 64 bits: dilate(INT_MIN)
 // moves every bound by 2^31 steps, the lower ones up and the upper ones down.
 void dilate_box(CGAL::Bbox_2 &b, int dist) {
-    const long long up = dist, down = -static_cast<long long>(dist);
-    b = CGAL::Bbox_2(advance(b.xmin(), down), b.ymin(), b.xmax(), b.ymax());
-    b = CGAL::Bbox_2(b.xmin(), advance(b.ymin(), down), b.xmax(), b.ymax());
-    b = CGAL::Bbox_2(b.xmin(), b.ymin(), advance(b.xmax(), up), b.ymax());
-    b = CGAL::Bbox_2(b.xmin(), b.ymin(), b.xmax(), advance(b.ymax(), up));
+    const std::int64_t up = dist, down = -up;
+    b = CGAL::Bbox_2(float_steps::advance(b.xmin(), down), b.ymin(), b.xmax(), b.ymax());
+    b = CGAL::Bbox_2(b.xmin(), float_steps::advance(b.ymin(), down), b.xmax(), b.ymax());
+    b = CGAL::Bbox_2(b.xmin(), b.ymin(), float_steps::advance(b.xmax(), up), b.ymax());
+    b = CGAL::Bbox_2(b.xmin(), b.ymin(), b.xmax(), float_steps::advance(b.ymax(), up));
 }
 
-// Part 5.4's scaling about the centre (CGAL 5.5.1's Bbox_2 has none): per axis
+// Scaling about the centre (CGAL 5.5.1's Bbox_2 has none): per axis
 // centre = (lo + hi) * 0.5, half = (hi - lo) * 0.5 * factor, then centre -+ half.
 void scale_box(CGAL::Bbox_2 &b, double factor) {
     const double cx = (b.xmin() + b.xmax()) * 0.5, hx = (b.xmax() - b.xmin()) * 0.5 * factor;

@@ -1,4 +1,4 @@
-// Direction2 (Part 2.3): a vector whose length does not matter, with the
+// Direction2: a vector whose length does not matter, with the
 // kernel's angle order, equality up to a positive factor and the
 // counterclockwise-in-between test.
 #include "common/direction_equality.hpp"

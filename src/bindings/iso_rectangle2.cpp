@@ -1,3 +1,4 @@
+#include "common/box_union.hpp"
 #include "common/text.hpp"
 #include "common/value_class.hpp"
 #include "common/wrappers.hpp"
@@ -84,7 +85,10 @@ void register_IsoRectangle2(py::module_ &m) {
              })
         // The union of the two corner boxes, so an inverted rectangle gets
         // ordered bounds.
-        .def("bbox", [](const IsoRectangle2 &r) { return Bbox2{r.value.bbox()}; })
+        .def("bbox",
+             [](const IsoRectangle2 &r) {
+                 return Bbox2{box_union(point_box(r.value.min()), point_box(r.value.max()))};
+             })
         .def("__eq__", [](const IsoRectangle2 &a, const IsoRectangle2 &b) { return a.value == b.value; })
         .def("__ne__", [](const IsoRectangle2 &a, const IsoRectangle2 &b) { return !(a.value == b.value); })
         .def("__repr__", [](const IsoRectangle2 &r) {

@@ -1,6 +1,7 @@
-// Line2 (Part 4.1): the oriented line a*x + b*y + c = 0, directed along
+// Line2: the oriented line a*x + b*y + c = 0, directed along
 // (b, -a), its positive side on the left. Every formula is evaluated in the
-// Part's order of operations, so signed zeros and NaN come out as stated.
+// same order of operations as the kernel's, so signed zeros and NaN come out
+// as the kernel gives them.
 #include "common/line_through.hpp"
 #include "common/signs.hpp"
 #include "common/text.hpp"
@@ -22,7 +23,7 @@ L from_ray(const Ray2 &r) { return line_through(r.value.source(), r.value.second
 // (a*px + b*py) + c: the two products, their sum, then c.
 double side_value(const L &l, const P &p) { return (l.a() * p.x() + l.b() * p.y()) + l.c(); }
 
-// Equality of oriented lines (Part 4.1): same object; else parallel, and the
+// Equality of oriented lines: same object; else parallel, and the
 // same orientation and offset by the first non-zero coefficient of self. Not
 // symmetric for degenerate or NaN lines: that is the kernel's rule.
 bool equal(const Line2 &self, const Line2 &other) {

@@ -1,6 +1,6 @@
-// Ray2 (Part 4.3): the half-line from a source through a stored second point.
+// Ray2: the half-line from a source through a stored second point.
 // Whatever it is built from, only the two points are kept and its direction is
-// always recomputed as second - source. It has no transform (Part 6.2).
+// always recomputed as second - source. It has no transform.
 #include "common/direction_equality.hpp"
 #include "common/line_through.hpp"
 #include "common/text.hpp"

@@ -1,4 +1,4 @@
-// Segment2 (Part 4.2): the directed closed segment from a source to a target.
+// Segment2: the directed closed segment from a source to a target.
 // No parameter has a name; every index is reduced by its lowest bit.
 #include "common/box_union.hpp"
 #include "common/line_through.hpp"
@@ -92,7 +92,7 @@ void register_Segment2(py::module_ &m) {
                  const P &p = s.value.source(), &q = s.value.target();
                  return "Segment2((" + format_numbers(p.x(), p.y()) + "), (" + format_numbers(q.x(), q.y()) + "))";
              })
-        // Not in Part 4.2's table: since __getitem__ never raises IndexError,
+        // Since __getitem__ never raises IndexError,
         // Python's fallback iteration (and `in`) would never end. Iteration
         // yields the source, then the target, as two new Point2 objects.
         .def("__iter__", [](const Segment2 &s) {

@@ -1,5 +1,6 @@
 #include <array>
 
+#include "common/box_union.hpp"
 #include "common/ordering.hpp"
 #include "common/text.hpp"
 #include "common/value_class.hpp"
@@ -102,7 +103,11 @@ void register_Triangle2(py::module_ &m) {
                  return ((b.x() - a.x()) * (c.y() - a.y()) - (b.y() - a.y()) * (c.x() - a.x())) * 0.5;
              })
         // The union of the three vertex boxes, folded in vertex order.
-        .def("bbox", [](const Triangle2 &t) { return Bbox2{t.value.bbox()}; })
+        .def("bbox",
+             [](const Triangle2 &t) {
+                 const auto &v = t.value;
+                 return Bbox2{box_union(box_union(point_box(v[0]), point_box(v[1])), point_box(v[2]))};
+             })
         // The first vertex of the other triangle equal to vertex 0 fixes the
         // rotation; the other two vertices must then follow in cyclic order.
         .def("__eq__", [](const Triangle2 &a, const Triangle2 &b) { return a.value == b.value; })

@@ -1,3 +1,4 @@
+#include "common/box_union.hpp"
 #include "common/text.hpp"
 #include "common/value_class.hpp"
 #include "common/wrappers.hpp"
@@ -36,7 +37,7 @@ void register_WeightedPoint2(py::module_ &m) {
         .def("__iter__",
              [](const WeightedPoint2 &wp) { return py::iter(py::make_tuple(wp.value.x(), wp.value.y())); })
         .def("dimension", [](const WeightedPoint2 &wp) { return wp.value.dimension(); })
-        .def("bbox", [](const WeightedPoint2 &wp) { return Bbox2{wp.value.bbox()}; })
+        .def("bbox", [](const WeightedPoint2 &wp) { return Bbox2{point_box(wp.value.point())}; })
         .def("__eq__", [](const WeightedPoint2 &a, const WeightedPoint2 &b) { return a.value == b.value; })
         .def("__ne__", [](const WeightedPoint2 &a, const WeightedPoint2 &b) { return !(a.value == b.value); })
         .def("__repr__", [](const WeightedPoint2 &wp) {

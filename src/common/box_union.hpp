@@ -1,4 +1,4 @@
-// The union of two boxes (Part 5.4): each bound takes the other box's value
+// The union of two boxes: each bound takes the other box's value
 // only when it lies strictly beyond this box's, so a NaN in `other` is ignored,
 // a NaN in `self` stays, and on a tie (+0 against -0 included) `self` wins.
 // Used by Bbox2's + and +=, and by the bounding boxes built from points.

@@ -1,4 +1,4 @@
-// The direction-equality rule (Part 2.3): (dx1, dy1) and (dx2, dy2) point the
+// The direction-equality rule: (dx1, dy1) and (dx2, dy2) point the
 // same way, up to a positive factor, when the signs of their components agree
 // (NaN counting as 0) and the products dy1*dx2 and dx1*dy2 do not differ (a
 // NaN product passes). Direction2 adds an identity shortcut in front of it;

@@ -1,7 +1,7 @@
-// The line-through-two-points rule (Part 4.1): the line through p and q,
+// The line-through-two-points rule: the line through p and q,
 // directed from p to q. Horizontal and vertical lines get exact unit
 // coefficients; every comparison is a floating-point one, so NaN coordinates
-// fall through the tests as the Part says. Used by Line2's constructors from
+// fall through the tests to the general case. Used by Line2's constructors from
 // points, segments and rays, and by the supporting lines of segments and rays.
 #pragma once
 
