@@ -1,6 +1,21 @@
 """A short tour of tarvelo_core on real geometry: a walk around a small park."""
 
-from tarvelo_core import Point2, Vector2, orientation, squared_distance
+from tarvelo_core import (
+    AffTransformation2,
+    Bbox2,
+    Circle2,
+    Direction2,
+    IsoRectangle2,
+    Line2,
+    Point2,
+    Ray2,
+    Segment2,
+    Triangle2,
+    Vector2,
+    WeightedPoint2,
+    orientation,
+    squared_distance,
+)
 
 print("== Points and vectors ==")
 gate = Point2(0, 0)
@@ -46,7 +61,6 @@ print(f"(0, 0), (0.30000000000000004, 0.1), (1.5, 0.5): "
       f"{orientation(Point2(0, 0), Point2(0.30000000000000004, 0.1), Point2(1.5, 0.5))}")
 
 print("\n== Bounded shapes: a pond, a lawn and a kiosk ==")
-from tarvelo_core import Bbox2, Circle2, IsoRectangle2, Triangle2, WeightedPoint2
 
 pond = Triangle2(Point2(10, 10), Point2(50, 10), Point2(10, 40))
 print(f"Pond {pond}: signed area {pond.area()}, orientation {pond.orientation()}")
@@ -75,7 +89,6 @@ print(f"A circle of squared radius 3 around (1, 0) reaches x = {1 + 3 ** 0.5!r} 
       f"its box ends at {well.bbox().xmax!r}, rounded outward so that it holds the whole circle")
 
 print("\n== Paths, lines and boxes ==")
-from tarvelo_core import Bbox2, Direction2, Line2, Ray2, Segment2  # noqa: E402
 
 path_a = Segment2(Point2(0, 0), Point2(30, 40))  # gate to fountain
 path_b = Segment2(Point2(0, 30), Point2(40, 10))  # a footpath across the park
@@ -105,7 +118,6 @@ print(f"Nearest point of the walk's line to the footpath's end {end}: {foot}; "
       f"the perpendicular there reaches the end? {la.perpendicular(foot).has_on(end)}")
 
 print("\n== Moving a flower bed: affine transformations ==")
-from tarvelo_core import AffTransformation2  # noqa: E402
 
 bed = [Point2(0, 0), Point2(4, 0), Point2(4, 2), Point2(0, 2)]
 

@@ -1,10 +1,25 @@
-"""Exact comparison of doubles: same bits, so the sign of zero and NaN count."""
+"""Exact comparison of doubles: same bits, so the sign of zero counts, and
+common values of the tests."""
 
+import math
 import struct
+
+NAN = float("nan")
+INF = float("inf")
+MAX = 1.7976931348623157e308  # the largest finite double
+TINY = 5e-324  # the smallest positive subnormal
+DEFAULT_NAN = INF * 0.0  # the NaN x86-64 makes of an invalid operation: sign bit set
 
 
 def bits(x):
     return struct.pack("<d", x)
+
+
+def same_value(a, b):
+    """Bit-exact float equality (signed zeros told apart); any NaN matches any NaN."""
+    if math.isnan(a) or math.isnan(b):
+        return math.isnan(a) and math.isnan(b)
+    return bits(a) == bits(b)
 
 
 def same(actual, expected):
@@ -22,5 +37,5 @@ def same(actual, expected):
     return True
 
 
-NAN = float("nan")
-INF = float("inf")
+def xy(obj):
+    return obj.x, obj.y

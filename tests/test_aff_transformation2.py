@@ -1,37 +1,10 @@
 """Affine transformations: the five kinds, their images of points, vectors,
 directions and lines, products, inverses, parity, entries and equality."""
 
-import struct
 
 import pytest
-
+from exact import DEFAULT_NAN, INF, NAN, same, xy
 from tarvelo_core import AffTransformation2, Direction2, Line2, Point2, Vector2
-
-NAN = float("nan")
-INF = float("inf")
-DEFAULT_NAN = INF * 0.0  # the NaN x86-64 makes of an invalid operation: sign bit set
-
-
-def bits(x):
-    return struct.pack("<d", x)
-
-
-def same(actual, expected):
-    """Equal bit for bit, except that any NaN matches any NaN of the same sign."""
-    actual, expected = tuple(actual), tuple(expected)
-    if len(actual) != len(expected):
-        return False
-    for a, e in zip(actual, expected):
-        if a != a and e != e:
-            if bits(a)[7] >> 7 != bits(e)[7] >> 7:
-                return False
-        elif bits(a) != bits(e):
-            return False
-    return True
-
-
-def xy(obj):
-    return obj.x, obj.y
 
 
 def entries(t):

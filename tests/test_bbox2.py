@@ -1,28 +1,16 @@
 """Bbox2: bounds, union, overlap, equality, scaling and dilation."""
 
-import math
 import struct
 
 import pytest
-
+from exact import INF, MAX, NAN, TINY, same_value
 from tarvelo_core import Bbox2, Point2, Segment2
 
-NAN = float("nan")
-INF = float("inf")
-MAX = 1.7976931348623157e308
-TINY = 5e-324  # the smallest positive subnormal
 T1023 = 2.0**1023
 
 ADVANCE = "Error in function float_advance<double>(double, int): Argument val must be finite, but got "
 DISTANCE = "Error in function float_distance<double>(double, double): Argument b must be finite, but got inf"
 NEXT = "Error in function float_next<double>(double): Overflow Error"
-
-
-def same(a, b):
-    """Bit-exact float equality (signed zeros told apart); any NaN matches any NaN."""
-    if math.isnan(a) or math.isnan(b):
-        return math.isnan(a) and math.isnan(b)
-    return struct.pack("<d", a) == struct.pack("<d", b)
 
 
 def bounds(b):
@@ -31,7 +19,7 @@ def bounds(b):
 
 def assert_bounds(b, *expected):
     assert type(b) is Bbox2
-    assert all(same(g, e) for g, e in zip(bounds(b), expected)), repr(b)
+    assert all(same_value(g, e) for g, e in zip(bounds(b), expected)), repr(b)
 
 
 def stepped(v, n):

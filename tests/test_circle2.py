@@ -2,26 +2,16 @@ import ctypes
 import ctypes.util
 import math
 import random
-import struct
-import sys
 from fractions import Fraction
 
 import pytest
-
+from exact import INF, MAX, NAN, bits
 from tarvelo_core import Bbox2, Circle2, Point2
-
-NAN = float("nan")
-INF = float("inf")
-MAX = sys.float_info.max
 
 # The C library's rounding-mode control, to set a caller's mode around a
 # call and read it back (x86-64 values of the FE_* macros).
 libm = ctypes.CDLL(ctypes.util.find_library("m"))
 FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO = 0x000, 0x400, 0x800, 0xC00
-
-
-def bits(x):
-    return struct.pack("<d", x)
 
 
 def box_bits(b):

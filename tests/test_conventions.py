@@ -6,8 +6,7 @@ import ctypes
 import pickle
 
 import pytest
-
-from exact import INF, NAN, bits, same
+from exact import INF, NAN, same
 from tarvelo_core import Bbox2, Point2, Vector2, orientation, squared_distance
 
 

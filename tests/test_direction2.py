@@ -1,21 +1,10 @@
 """Direction2: constructors, angle order, equality, in-between test."""
 
 import math
-import struct
 
 import pytest
-
+from exact import INF, NAN, same_value
 from tarvelo_core import Direction2, Line2, Point2, Ray2, Segment2, Vector2
-
-NAN = float("nan")
-INF = float("inf")
-
-
-def same(a, b):
-    """Bit-exact float equality (signed zeros told apart); any NaN matches any NaN."""
-    if math.isnan(a) or math.isnan(b):
-        return math.isnan(a) and math.isnan(b)
-    return struct.pack("<d", a) == struct.pack("<d", b)
 
 
 def comps(d):
@@ -23,7 +12,7 @@ def comps(d):
 
 
 def assert_comps(d, dx, dy):
-    assert same(d.dx, dx) and same(d.dy, dy), repr(d)
+    assert same_value(d.dx, dx) and same_value(d.dy, dy), repr(d)
 
 
 # --- constructors -----------------------------------------------------------

@@ -1,16 +1,8 @@
 import itertools
-import struct
 
 import pytest
-
+from exact import INF, NAN, bits
 from tarvelo_core import Bbox2, IsoRectangle2, Point2
-
-NAN = float("nan")
-INF = float("inf")
-
-
-def bits(x):
-    return struct.pack("<d", x)
 
 
 def bounds(r):

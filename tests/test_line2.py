@@ -1,31 +1,19 @@
 """Line2: constructors, evaluation, sides, derived lines, equality."""
 
-import math
-import struct
 
 import pytest
-
+from exact import INF, NAN, same_value
 from tarvelo_core import Direction2, Line2, Point2, Ray2, Segment2, Vector2
-
-NAN = float("nan")
-INF = float("inf")
-
-
-def same(a, b):
-    """Bit-exact float equality (signed zeros told apart); any NaN matches any NaN."""
-    if math.isnan(a) or math.isnan(b):
-        return math.isnan(a) and math.isnan(b)
-    return struct.pack("<d", a) == struct.pack("<d", b)
 
 
 def assert_coeffs(line, a, b, c):
     assert type(line) is Line2
-    assert same(line.a, a) and same(line.b, b) and same(line.c, c), repr(line)
+    assert same_value(line.a, a) and same_value(line.b, b) and same_value(line.c, c), repr(line)
 
 
 def assert_point(p, x, y):
     assert type(p) is Point2
-    assert same(p.x, x) and same(p.y, y), repr(p)
+    assert same_value(p.x, x) and same_value(p.y, y), repr(p)
 
 
 # --- constructors -----------------------------------------------------------------
@@ -212,8 +200,8 @@ def test_projection(abc, p, xy):
     ],
 )
 def test_x_at_y(abc, y, x):
-    assert same(Line2(*abc).x_at_y(y), x)
-    assert same(Line2(*abc).x_at_y(y=y), x)
+    assert same_value(Line2(*abc).x_at_y(y), x)
+    assert same_value(Line2(*abc).x_at_y(y=y), x)
 
 
 @pytest.mark.parametrize(
@@ -227,8 +215,8 @@ def test_x_at_y(abc, y, x):
     ],
 )
 def test_y_at_x(abc, x, y):
-    assert same(Line2(*abc).y_at_x(x), y)
-    assert same(Line2(*abc).y_at_x(x=x), y)
+    assert same_value(Line2(*abc).y_at_x(x), y)
+    assert same_value(Line2(*abc).y_at_x(x=x), y)
 
 
 @pytest.mark.parametrize(
@@ -307,10 +295,10 @@ def test_to_vector_and_direction():
     line = Line2(2, 0, 5)
     v, d = line.to_vector(), line.direction()
     assert type(v) is Vector2 and type(d) is Direction2
-    assert same(v.x, 0.0) and same(v.y, -2.0)
-    assert same(d.dx, 0.0) and same(d.dy, -2.0)
+    assert same_value(v.x, 0.0) and same_value(v.y, -2.0)
+    assert same_value(d.dx, 0.0) and same_value(d.dy, -2.0)
     v = Line2(0, 3, 1).to_vector()
-    assert same(v.x, 3.0) and same(v.y, -0.0)
+    assert same_value(v.x, 3.0) and same_value(v.y, -0.0)
 
 
 @pytest.mark.parametrize(

@@ -1,5 +1,4 @@
 import pytest
-
 from exact import INF, NAN, same
 from tarvelo_core import OrientationResult, Point2, orientation, squared_distance
 

@@ -1,26 +1,14 @@
 """Ray2: constructors, points along the ray, point tests, equality."""
 
-import math
-import struct
 
 import pytest
-
+from exact import INF, NAN, same_value
 from tarvelo_core import Direction2, Line2, Point2, Ray2, Segment2, Vector2
-
-NAN = float("nan")
-INF = float("inf")
-
-
-def same(a, b):
-    """Bit-exact float equality (signed zeros told apart); any NaN matches any NaN."""
-    if math.isnan(a) or math.isnan(b):
-        return math.isnan(a) and math.isnan(b)
-    return struct.pack("<d", a) == struct.pack("<d", b)
 
 
 def assert_point(p, x, y):
     assert type(p) is Point2
-    assert same(p.x, x) and same(p.y, y), repr(p)
+    assert same_value(p.x, x) and same_value(p.y, y), repr(p)
 
 
 def ray(sx, sy, qx, qy):
@@ -142,8 +130,8 @@ def test_direction_and_vector(coords, v):
     r = ray(*coords)
     d, w = r.direction(), r.to_vector()
     assert type(d) is Direction2 and type(w) is Vector2
-    assert same(d.dx, v[0]) and same(d.dy, v[1])
-    assert same(w.x, v[0]) and same(w.y, v[1])
+    assert same_value(d.dx, v[0]) and same_value(d.dy, v[1])
+    assert same_value(w.x, v[0]) and same_value(w.y, v[1])
     assert Direction2(r) == d
 
 

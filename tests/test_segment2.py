@@ -1,30 +1,14 @@
 """Segment2: endpoints, index rule, tie rules, point tests, box, equality, iteration."""
 
-import math
-import struct
 
 import pytest
-
+from exact import INF, NAN, same_value, xy
 from tarvelo_core import Bbox2, Direction2, Line2, Point2, Segment2, Vector2
-
-NAN = float("nan")
-INF = float("inf")
-
-
-def same(a, b):
-    """Bit-exact float equality (signed zeros told apart); any NaN matches any NaN."""
-    if math.isnan(a) or math.isnan(b):
-        return math.isnan(a) and math.isnan(b)
-    return struct.pack("<d", a) == struct.pack("<d", b)
-
-
-def xy(p):
-    return (p.x, p.y)
 
 
 def assert_point(p, x, y):
     assert type(p) is Point2
-    assert same(p.x, x) and same(p.y, y), repr(p)
+    assert same_value(p.x, x) and same_value(p.y, y), repr(p)
 
 
 def seg(sx, sy, tx, ty):
@@ -166,7 +150,7 @@ def test_min_max(coords, mn, mx):
     ],
 )
 def test_squared_length(coords, expected):
-    assert same(seg(*coords).squared_length(), expected)
+    assert same_value(seg(*coords).squared_length(), expected)
 
 
 @pytest.mark.parametrize(
@@ -182,8 +166,8 @@ def test_direction_and_vector(coords, v):
     s = seg(*coords)
     d, w = s.direction(), s.to_vector()
     assert type(d) is Direction2 and type(w) is Vector2
-    assert same(d.dx, v[0]) and same(d.dy, v[1])
-    assert same(w.x, v[0]) and same(w.y, v[1])
+    assert same_value(d.dx, v[0]) and same_value(d.dy, v[1])
+    assert same_value(w.x, v[0]) and same_value(w.y, v[1])
 
 
 def test_opposite():
@@ -313,7 +297,7 @@ def test_bbox(coords, box):
     b = seg(*coords).bbox()
     assert type(b) is Bbox2
     got = (b.xmin, b.ymin, b.xmax, b.ymax)
-    assert all(same(g, e) for g, e in zip(got, box)), repr(b)
+    assert all(same_value(g, e) for g, e in zip(got, box)), repr(b)
 
 
 def test_bbox_is_a_new_mutable_box():

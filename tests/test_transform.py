@@ -1,35 +1,9 @@
 """The transform methods of the geometric classes."""
 
-import struct
 
 import pytest
-
+from exact import INF, same, xy
 from tarvelo_core import AffTransformation2, Bbox2, Line2, Point2, Ray2, Vector2
-
-INF = float("inf")
-
-
-def bits(x):
-    return struct.pack("<d", x)
-
-
-def same(actual, expected):
-    """Equal bit for bit, except that any NaN matches any NaN of the same sign."""
-    actual, expected = tuple(actual), tuple(expected)
-    if len(actual) != len(expected):
-        return False
-    for a, e in zip(actual, expected):
-        if a != a and e != e:
-            if bits(a)[7] >> 7 != bits(e)[7] >> 7:
-                return False
-        elif bits(a) != bits(e):
-            return False
-    return True
-
-
-def xy(obj):
-    return obj.x, obj.y
-
 
 TRANSFORMATIONS = [
     lambda: AffTransformation2(),

@@ -1,17 +1,9 @@
 import itertools
 import random
-import struct
 
 import pytest
-
+from exact import INF, NAN, bits
 from tarvelo_core import Bbox2, Point2, Triangle2
-
-NAN = float("nan")
-INF = float("inf")
-
-
-def bits(x):
-    return struct.pack("<d", x)
 
 
 def xy(p):

@@ -1,11 +1,6 @@
 import pytest
-
-from exact import INF, NAN, same
+from exact import INF, NAN, same, xy
 from tarvelo_core import Vector2
-
-
-def xy(obj):
-    return obj.x, obj.y
 
 
 def test_construction_and_text_form():
