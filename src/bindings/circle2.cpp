@@ -1,6 +1,7 @@
 #include <cfenv>
 #include <cmath>
 
+#include "common/affine.hpp"
 #include "common/text.hpp"
 #include "common/value_class.hpp"
 #include "common/wrappers.hpp"
@@ -156,5 +157,9 @@ void register_Circle2(py::module_ &m) {
         .def("__repr__", [](const Circle2 &c) {
             return "Circle2(center=(" + format_numbers(c.value.center().x(), c.value.center().y()) +
                    "), squared_radius=" + format_number(c.value.squared_radius()) + ")";
-        });
+        })
+        .def(
+            "orthogonal_transform",
+            [](const Circle2 &c, const AffTransformation2 &t) { return Circle2{affine::orthogonal_image(t, c.value)}; },
+            py::arg("t"));
 }

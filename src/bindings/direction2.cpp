@@ -1,6 +1,7 @@
 // Direction2: a vector whose length does not matter, with the
 // kernel's angle order, equality up to a positive factor and the
 // counterclockwise-in-between test.
+#include "common/affine.hpp"
 #include "common/direction_equality.hpp"
 #include "common/text.hpp"
 #include "common/value_class.hpp"
@@ -82,5 +83,9 @@ void register_Direction2(py::module_ &m) {
         .def("__ge__", [](const Direction2 &a, const Direction2 &b) { return compare_angle(a.value, b.value) != -1; })
         .def("__repr__", [](const Direction2 &d) {
             return "Direction2(" + format_numbers(d.value.dx(), d.value.dy()) + ")";
-        });
+        })
+        .def(
+            "transform",
+            [](const Direction2 &d, const AffTransformation2 &t) { return Direction2{affine::image(t, d.value)}; },
+            py::arg("t"));
 }

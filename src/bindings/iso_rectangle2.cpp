@@ -1,3 +1,4 @@
+#include "common/affine.hpp"
 #include "common/box_union.hpp"
 #include "common/text.hpp"
 #include "common/value_class.hpp"
@@ -94,5 +95,9 @@ void register_IsoRectangle2(py::module_ &m) {
         .def("__repr__", [](const IsoRectangle2 &r) {
             return "IsoRectangle2(xmin=" + format_number(r.value.xmin()) + ", ymin=" + format_number(r.value.ymin()) +
                    ", xmax=" + format_number(r.value.xmax()) + ", ymax=" + format_number(r.value.ymax()) + ")";
-        });
+        })
+        .def(
+            "transform",
+            [](const IsoRectangle2 &r, const AffTransformation2 &t) { return IsoRectangle2{affine::image(t, r.value)}; },
+            py::arg("t"));
 }

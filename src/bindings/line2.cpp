@@ -2,6 +2,7 @@
 // (b, -a), its positive side on the left. Every formula is evaluated in the
 // same order of operations as the kernel's, so signed zeros and NaN come out
 // as the kernel gives them.
+#include "common/affine.hpp"
 #include "common/line_through.hpp"
 #include "common/signs.hpp"
 #include "common/text.hpp"
@@ -122,5 +123,9 @@ void register_Line2(py::module_ &m) {
         .def("__repr__", [](const Line2 &l) {
             return "Line2(a=" + format_number(l.value.a()) + ", b=" + format_number(l.value.b()) +
                    ", c=" + format_number(l.value.c()) + ")";
-        });
+        })
+        .def(
+            "transform",
+            [](const Line2 &l, const AffTransformation2 &t) { return Line2{affine::image(t, l.value)}; },
+            py::arg("t"));
 }

@@ -1,5 +1,6 @@
 // Segment2: the directed closed segment from a source to a target.
 // No parameter has a name; every index is reduced by its lowest bit.
+#include "common/affine.hpp"
 #include "common/box_union.hpp"
 #include "common/line_through.hpp"
 #include "common/ordering.hpp"
@@ -97,5 +98,9 @@ void register_Segment2(py::module_ &m) {
         // yields the source, then the target, as two new Point2 objects.
         .def("__iter__", [](const Segment2 &s) {
             return py::iter(py::make_tuple(Point2{s.value.source()}, Point2{s.value.target()}));
-        });
+        })
+        .def(
+            "transform",
+            [](const Segment2 &s, const AffTransformation2 &t) { return Segment2{affine::image(t, s.value)}; },
+            py::arg("t"));
 }

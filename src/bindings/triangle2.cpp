@@ -1,5 +1,6 @@
 #include <array>
 
+#include "common/affine.hpp"
 #include "common/box_union.hpp"
 #include "common/ordering.hpp"
 #include "common/text.hpp"
@@ -116,5 +117,9 @@ void register_Triangle2(py::module_ &m) {
             const Point &a = t.value.vertex(0), &b = t.value.vertex(1), &c = t.value.vertex(2);
             return "Triangle2((" + format_numbers(a.x(), a.y()) + "), (" + format_numbers(b.x(), b.y()) + "), (" +
                    format_numbers(c.x(), c.y()) + "))";
-        });
+        })
+        .def(
+            "transform",
+            [](const Triangle2 &r, const AffTransformation2 &t) { return Triangle2{affine::image(t, r.value)}; },
+            py::arg("t"));
 }

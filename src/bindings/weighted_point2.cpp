@@ -1,3 +1,4 @@
+#include "common/affine.hpp"
 #include "common/box_union.hpp"
 #include "common/text.hpp"
 #include "common/value_class.hpp"
@@ -43,5 +44,9 @@ void register_WeightedPoint2(py::module_ &m) {
         .def("__repr__", [](const WeightedPoint2 &wp) {
             return "WeightedPoint2(point=(" + format_numbers(wp.value.x(), wp.value.y()) +
                    "), weight=" + format_number(wp.value.weight()) + ")";
-        });
+        })
+        .def(
+            "transform",
+            [](const WeightedPoint2 &w, const AffTransformation2 &t) { return WeightedPoint2{affine::image(t, w.value)}; },
+            py::arg("t"));
 }
