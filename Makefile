@@ -1,4 +1,4 @@
-.PHONY: setup demo test native-test clean
+.PHONY: setup demo test native-test bench clean
 
 VENV_PATH := PATH="$(CURDIR)/.venv/bin:$$PATH"
 
@@ -17,6 +17,13 @@ native-test: setup
 	@$(VENV_PATH) cmake -S tests/cpp -B build/native-tests -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 	@$(VENV_PATH) cmake --build build/native-tests > /dev/null
 	@$(VENV_PATH) ctest --test-dir build/native-tests --output-on-failure
+
+# Speed against a plain pybind11 binding, pure Python and shapely: times and
+# instruction counts (valgrind), written to build/bench/results.json. Slow, so
+# not part of test.
+bench: setup
+	@bench/prepare.sh
+	.venv/bin/python bench/run.py
 
 clean:
 	rm -rf build .venv
