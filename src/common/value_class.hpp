@@ -17,22 +17,65 @@
 #include <pybind11/pybind11.h>
 
 #include <string>
+#include <utility>
 
 #include "common/wrappers.hpp"
 
 namespace py = pybind11;
 
+// The binding layer's record of each class, kept by the class itself. The
+// binding layer finds it for every class-typed argument and result of every
+// call by hashing the C++ type name in a table shared by all modules, and
+// walks that name's bucket, rehashing each name it passes; the cost depends on
+// which other names share the bucket. value_class() sets the pointer when it
+// registers the class (anew in each interpreter that imports the module).
 template <class T>
-class initialized_caster : public py::detail::type_caster_base<T> {
+struct registration {
+    static inline const py::detail::type_info *info = nullptr;
+};
+
+// The binding layer's argument and result conversion for a class, with the
+// record taken from registration<T> rather than looked up, and refusing
+// instances whose value was never constructed.
+template <class T>
+class initialized_caster : public py::detail::type_caster_generic {
 public:
-    bool load(py::handle src, bool convert) {
-        return this->template load_impl<initialized_caster>(src, convert);
-    }
+    static constexpr auto name = py::detail::const_name<T>();
+
+    initialized_caster() : type_caster_generic(registration<T>::info) {}
+
+    bool load(py::handle src, bool convert) { return load_impl<initialized_caster>(src, convert); }
 
     // A null value makes the binding layer move on to the next overload (and
     // end in its argument-mismatch TypeError), as it does for None.
     void load_value(py::detail::value_and_holder &&v_h) {
-        this->value = v_h.holder_constructed() ? v_h.value_ptr() : nullptr;
+        value = v_h.holder_constructed() ? v_h.value_ptr() : nullptr;
+    }
+
+    template <typename U>
+    using cast_op_type = py::detail::cast_op_type<U>;
+
+    operator T *() { return static_cast<T *>(value); }
+    operator T &() {
+        if (value == nullptr) throw py::reference_cast_error();
+        return *static_cast<T *>(value);
+    }
+
+    static py::handle cast(const T &src, py::return_value_policy policy, py::handle parent) {
+        if (policy == py::return_value_policy::automatic || policy == py::return_value_policy::automatic_reference)
+            policy = py::return_value_policy::copy;
+        return cast(&src, policy, parent);
+    }
+
+    static py::handle cast(T &&src, py::return_value_policy, py::handle parent) {
+        return cast(&src, py::return_value_policy::move, parent);
+    }
+
+    static py::handle cast(const T *src, py::return_value_policy policy, py::handle parent) {
+        return type_caster_generic::cast(
+            src, policy, parent, registration<T>::info,
+            [](const void *from) -> void * { return new T(*static_cast<const T *>(from)); },
+            [](const void *from) -> void * { return new T(std::move(*static_cast<T *>(const_cast<void *>(from)))); });
     }
 };
 
@@ -74,6 +117,7 @@ inline void set_class_within_family(py::handle self, py::handle new_class, py::h
 template <class T>
 py::class_<T> value_class(py::module_ &m, const char *name) {
     py::class_<T> cls(m, name);
+    registration<T>::info = py::detail::get_type_info(typeid(T));
     cls.def("__reduce__", [](py::handle self) { refuse_pickling(self); })
         .def("__reduce_ex__", [](py::handle self, py::handle) { refuse_pickling(self); });
     // Stored in the class dictionary directly: setting the attribute on the
