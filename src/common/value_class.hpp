@@ -16,7 +16,9 @@
 
 #include <pybind11/pybind11.h>
 
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "common/wrappers.hpp"
@@ -24,11 +26,12 @@
 namespace py = pybind11;
 
 // The binding layer's record of each class, kept by the class itself. The
-// binding layer finds it for every class-typed argument and result of every
-// call by hashing the C++ type name in a table shared by all modules, and
-// walks that name's bucket, rehashing each name it passes; the cost depends on
-// which other names share the bucket. value_class() sets the pointer when it
-// registers the class (anew in each interpreter that imports the module).
+// binding layer finds it for every class-typed argument, every result and
+// every new object by hashing the C++ type name in a table shared by all
+// modules, and walks that name's bucket, rehashing each name it passes; the
+// cost depends on which other names share the bucket. value_class() sets the
+// pointer when it registers the class (anew in each interpreter that imports
+// the module), and the caster and init_instance below use it.
 template <class T>
 struct registration {
     static inline const py::detail::type_info *info = nullptr;
@@ -79,6 +82,28 @@ public:
     }
 };
 
+// What the binding layer runs for every new object of a class once its value
+// is in place (class_<T>::init_instance, which looks the record up by name):
+// register the instance and give it a holder that owns the value.
+template <class T>
+void init_instance(py::detail::instance *inst, const void *holder_ptr) {
+    using Holder = typename py::class_<T>::holder_type;
+    static_assert(std::is_same_v<Holder, std::unique_ptr<T>>, "written for the default holder");
+    py::detail::value_and_holder v_h = inst->get_value_and_holder(registration<T>::info);
+    if (!v_h.instance_registered()) {
+        py::detail::register_instance(inst, v_h.value_ptr(), v_h.type);
+        v_h.set_instance_registered();
+    }
+    if (holder_ptr != nullptr) {
+        new (std::addressof(v_h.holder<Holder>()))
+            Holder(std::move(*const_cast<Holder *>(static_cast<const Holder *>(holder_ptr))));
+        v_h.set_holder_constructed();
+    } else if (inst->owned) {
+        new (std::addressof(v_h.holder<Holder>())) Holder(v_h.value_ptr<T>());
+        v_h.set_holder_constructed();
+    }
+}
+
 #define TARVELO_INITIALIZED_CASTER(T)                                                            \
     template <>                                                                                  \
     class pybind11::detail::type_caster<T> : public initialized_caster<T> {};
@@ -117,7 +142,9 @@ inline void set_class_within_family(py::handle self, py::handle new_class, py::h
 template <class T>
 py::class_<T> value_class(py::module_ &m, const char *name) {
     py::class_<T> cls(m, name);
-    registration<T>::info = py::detail::get_type_info(typeid(T));
+    auto *info = py::detail::get_type_info(typeid(T));
+    info->init_instance = init_instance<T>;
+    registration<T>::info = info;
     cls.def("__reduce__", [](py::handle self) { refuse_pickling(self); })
         .def("__reduce_ex__", [](py::handle self, py::handle) { refuse_pickling(self); });
     // Stored in the class dictionary directly: setting the attribute on the
