@@ -20,7 +20,6 @@ import functools
 import importlib
 import itertools
 import json
-import math
 import os
 import platform
 import re
@@ -439,7 +438,7 @@ def main():
     print_table(rows, extra, found)
 
     args.output.parent.mkdir(parents=True, exist_ok=True)
-    versions = {impl: getattr(modules[impl], "__version__", None) for impl in ("shapely",) if modules[impl]}
+    versions = {"shapely": modules["shapely"].__version__} if modules["shapely"] else {}
     args.output.write_text(json.dumps({
         "python": sys.version, "machine": platform.machine(), "processor": platform.processor(),
         "rounds": args.rounds, "callgrind_iterations": None if args.no_callgrind else args.iterations,

@@ -12,6 +12,9 @@
 //   classes (they share one object layout), after which one wrapper's bytes
 //   would be read as another's. Assignment is only allowed within the family
 //   of the class that holds the value (its Python subclasses).
+//
+// Each class also keeps its binding record at hand (registration<T>), so that
+// converting arguments and results and creating objects cost no lookup.
 #pragma once
 
 #include <pybind11/pybind11.h>
