@@ -1,4 +1,4 @@
-.PHONY: setup demo test native-test clean
+.PHONY: setup demo test native-test wheel-test clean
 
 VENV_PATH := PATH="$(CURDIR)/.venv/bin:$$PATH"
 
@@ -17,6 +17,11 @@ native-test: setup
 	@$(VENV_PATH) cmake -S tests/cpp -B build/native-tests -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 	@$(VENV_PATH) cmake --build build/native-tests > /dev/null
 	@$(VENV_PATH) ctest --test-dir build/native-tests --output-on-failure
+
+# The wheel of `pip wheel .`, built from scratch and tested in a fresh
+# virtual environment (not part of `make test`).
+wheel-test: setup
+	@tools/wheel_test.sh
 
 clean:
 	rm -rf build .venv
