@@ -448,7 +448,7 @@ class Circle2(metaclass=_BindingType):
     def __repr__(self) -> str:
         """Return 'Circle2(center=(x, y), squared_radius=r2)' with six decimals, without the orientation."""
     def orthogonal_transform(self, t: AffTransformation2) -> Circle2:
-        """Return the circle with centre t(center), squared radius scaled by t, orientation reversed if t is odd."""
+        """Return the circle about t(center), squared radius times |t(1, 0)|**2, orientation reversed if t is odd."""
 
 class IsoRectangle2(metaclass=_BindingType):
     """A closed axis-aligned rectangle between a min and a max corner; iterates over its four vertices."""
@@ -620,7 +620,7 @@ class AffTransformation2(metaclass=_BindingType):
     def inverse(self) -> AffTransformation2:
         """Return the inverse map (non-finite entries for a singular matrix, no error)."""
     def is_even(self) -> bool:
-        """Return whether the map keeps orientations: m01*m10 < m00*m11 for a general matrix."""
+        """Return whether the map keeps orientations: translations, rotations, scalings, and matrices with m01*m10 < m00*m11."""
     def is_odd(self) -> bool:
         """Return not is_even(): true for reflections and singular matrices."""
     def is_scaling(self) -> bool:
