@@ -10,9 +10,10 @@ import itertools
 import sys
 from collections.abc import Sequence
 
+from tarvelo_core import Circle2, Point2, Triangle2, orientation
+
 from convex_hull import scattered_points
 from svg_picture import Picture, box_around, output_path
-from tarvelo_core import Circle2, Point2, Triangle2, orientation
 
 
 def empty_circle_triangles(points: Sequence[Point2]) -> list[tuple[Triangle2, Circle2]]:

@@ -8,8 +8,9 @@ import random
 import sys
 from collections.abc import Iterable, Sequence
 
-from svg_picture import Picture, box_around, output_path
 from tarvelo_core import Point2, orientation
+
+from svg_picture import Picture, box_around, output_path
 
 
 def scattered_points(count: int, seed: int) -> list[Point2]:

@@ -8,8 +8,9 @@ circle are found exactly, with no tolerance. Drawn as an SVG picture.
 import sys
 from collections.abc import Sequence
 
-from svg_picture import Picture, box_around, output_path
 from tarvelo_core import Circle2, Point2, Triangle2
+
+from svg_picture import Picture, box_around, output_path
 
 SIDE_NAMES = {1: "inside", 0: "boundary", -1: "outside"}
 COLOURS = {"inside": "#27ae60", "boundary": "#e67e22", "outside": "#b0b0b0"}

@@ -10,8 +10,9 @@ import math
 import sys
 from collections.abc import Sequence
 
-from svg_picture import Picture, box_around, output_path
 from tarvelo_core import AffTransformation2, Line2, Point2, Triangle2, Vector2
+
+from svg_picture import Picture, box_around, output_path
 
 LETTER_F = [Point2(x, y) for x, y in
             [(0, 0), (1, 0), (1, 2), (2, 2), (2, 3), (1, 3), (1, 4), (3, 4), (3, 5), (0, 5)]]

@@ -187,9 +187,10 @@ def run_mypy(*args):
     )
 
 
-def test_stubtest_finds_no_difference():
+def test_stubtest_finds_no_difference(tmp_path):
+    # Run elsewhere: stubtest keeps its cache in the working directory.
     result = subprocess.run(
-        [sys.executable, "-m", "mypy.stubtest", "tarvelo_core"], capture_output=True, text=True, cwd=ROOT
+        [sys.executable, "-m", "mypy.stubtest", "tarvelo_core"], capture_output=True, text=True, cwd=tmp_path
     )
     assert result.returncode == 0, result.stdout + result.stderr
 
