@@ -1,4 +1,4 @@
-.PHONY: setup demo test native-test bench clean
+.PHONY: setup demo test native-test bench wheel-test clean
 
 VENV_PATH := PATH="$(CURDIR)/.venv/bin:$$PATH"
 
@@ -24,6 +24,11 @@ native-test: setup
 bench: setup
 	@bench/prepare.sh
 	.venv/bin/python bench/run.py
+
+# The wheel of `pip wheel .`, built from scratch and tested in a fresh
+# virtual environment (not part of `make test`).
+wheel-test: setup
+	@tools/wheel_test.sh
 
 clean:
 	rm -rf build .venv

@@ -1,5 +1,7 @@
 """A short tour of tarvelo_core on real geometry: a walk around a small park."""
 
+from collections.abc import Iterable
+
 from tarvelo_core import (
     AffTransformation2,
     Bbox2,
@@ -37,8 +39,8 @@ trees = [Point2(x, y) for x, y in [(2, 1), (5, 3), (1, 4), (3, 3), (6, 0), (4, 6
 ordered = sorted(trees, key=lambda p: (p.x, p.y))
 
 
-def half_hull(points):
-    chain = []
+def half_hull(points: Iterable[Point2]) -> list[Point2]:
+    chain: list[Point2] = []
     for p in points:
         while len(chain) >= 2 and not orientation(chain[-2], chain[-1], p).left_turn():
             chain.pop()
@@ -101,8 +103,8 @@ print(f"They cross at {crossing}, between the ends of both paths: "
 print(f"Yet the rounded crossing is not exactly on both (no tolerance): "
       f"{path_a.has_on(crossing)} and {path_b.has_on(crossing)}")
 for name, p in [("bench", Point2(10, 30)), ("pond", Point2(25, 5)), ("halfway", halfway)]:
-    side = {1: "left of", -1: "right of", 0: "on"}[la.oriented_side(p)]
-    print(f"The {name} at {p} is {side} the walk from the gate to the fountain")
+    relation = {1: "left of", -1: "right of", 0: "on"}[la.oriented_side(p)]
+    print(f"The {name} at {p} is {relation} the walk from the gate to the fountain")
 headings = sorted([path_b.direction(), path_a.direction(), Direction2(-1, 0), path_a.opposite().direction()])
 print("Headings counterclockwise from east:", ", ".join(repr(d) for d in headings))
 sight = Ray2(gate, Direction2(3, 4))
@@ -122,7 +124,7 @@ print("\n== Moving a flower bed: affine transformations ==")
 bed = [Point2(0, 0), Point2(4, 0), Point2(4, 2), Point2(0, 2)]
 
 
-def show(what, points):
+def show(what: str, points: Iterable[Point2]) -> None:
     print(f"{what}: " + ", ".join(repr(p) for p in points))
 
 
