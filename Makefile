@@ -1,4 +1,4 @@
-.PHONY: setup demo test native-test clean
+.PHONY: setup demo test native-test sanitize fuzz clean
 
 VENV_PATH := PATH="$(CURDIR)/.venv/bin:$$PATH"
 
@@ -17,6 +17,15 @@ native-test: setup
 	@$(VENV_PATH) cmake -S tests/cpp -B build/native-tests -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 	@$(VENV_PATH) cmake --build build/native-tests > /dev/null
 	@$(VENV_PATH) ctest --test-dir build/native-tests --output-on-failure
+
+# The whole suite against a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, in build/sanitize (.venv's build stays as it is).
+sanitize: setup
+	@tools/sanitize.sh
+
+# A long random run of the fuzz tests; the suite runs a small fixed one.
+fuzz: setup
+	.venv/bin/python -m pytest tests/test_fuzz.py --hypothesis-profile=fuzz
 
 clean:
 	rm -rf build .venv

@@ -6,8 +6,11 @@
 //   __reduce__) reach copyreg._reduce_ex, which calls the binding layer's base
 //   class with the instance and aborts the interpreter.
 // - An instance made by Cls.__new__(Cls) has storage but no value, since its
-//   __init__ never ran; the argument caster below refuses it, so every call
-//   with it fails as an argument mismatch instead of reading that storage.
+//   __init__ never ran; the argument caster below refuses it with a TypeError
+//   of its own instead of reading that storage. Not as an argument mismatch:
+//   the mismatch message prints every argument, and printing this one would
+//   be refused as a mismatch again, a recursion as deep as the interpreter's
+//   limit that overflows a thread's smaller stack.
 // - obj.__class__ = Other is allowed by Python between any two of the module's
 //   classes (they share one object layout), after which one wrapper's bytes
 //   would be read as another's. Assignment is only allowed within the family
@@ -29,10 +32,11 @@ public:
         return this->template load_impl<initialized_caster>(src, convert);
     }
 
-    // A null value makes the binding layer move on to the next overload (and
-    // end in its argument-mismatch TypeError), as it does for None.
     void load_value(py::detail::value_and_holder &&v_h) {
-        this->value = v_h.holder_constructed() ? v_h.value_ptr() : nullptr;
+        if (!v_h.holder_constructed())
+            throw py::type_error(std::string("'") + Py_TYPE(reinterpret_cast<PyObject *>(v_h.inst))->tp_name +
+                                 "' object has no value: its __init__ never ran");
+        this->value = v_h.value_ptr();
     }
 };
 
