@@ -241,3 +241,45 @@ def make_pool():
         # Blank instances: storage without a value, refused wherever they go.
         entries += [Entry(c.__new__(c), frozenset()) for c in (cls, SUBCLASSES[name])]
     return entries
+
+
+# --- well-formed calls ------------------------------------------------------
+
+def canonical(name, subclass=False):
+    """An ordinary value of the named class, fresh (a Bbox2 may be changed in place)."""
+    p, q, r = Point2(0, 0), Point2(1, 0), Point2(0, 1)
+    if name == "OrientationResult":
+        return orientation(p, q, r)
+    make = SUBCLASSES[name] if subclass else CLASS_BY_NAME[name]
+    return {
+        "Point2": lambda: make(1.5, -2.0), "Vector2": lambda: make(0.5, 3.0), "Bbox2": lambda: make(0, 0, 1, 1),
+        "Direction2": lambda: make(1.0, 2.0), "Line2": lambda: make(p, Point2(1, 1)),
+        "Segment2": lambda: make(p, q), "Ray2": lambda: make(p, r), "Triangle2": lambda: make(p, q, r),
+        "Circle2": lambda: make(p, 2.0), "IsoRectangle2": lambda: make(p, Point2(2, 3)),
+        "WeightedPoint2": lambda: make(q, 2.0), "AffTransformation2": lambda: make(0.6, 0.8),
+    }[name]()
+
+
+def argument(kind, way):
+    """An argument for a parameter of `kind`: plain, one that needs converting,
+    or one that is refused."""
+    if kind == "float":
+        return {"plain": 1.5, "converted": FloatLike(), "refused": BrokenFloat()}[way]
+    if kind == "int":
+        return {"plain": 1, "converted": IntOnly(), "refused": BrokenIndex()}[way]
+    if kind == "object":
+        return IndexLike()
+    if way == "refused":
+        cls = SUBCLASSES[kind]
+        return cls.__new__(cls)  # blank
+    return canonical(kind, subclass=way == "converted")
+
+
+def argument_lists(op):
+    """For each overload: its arguments plain, converted, and with each
+    parameter in turn refused."""
+    for overload in op.overloads:
+        for way in ("plain", "converted"):
+            yield [argument(kind, way) for kind in overload.params]
+        for refused in range(len(overload.params)):
+            yield [argument(kind, "refused" if i == refused else "plain") for i, kind in enumerate(overload.params)]

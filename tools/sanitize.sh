@@ -6,14 +6,13 @@
 # CPython is not built with ASan, so its runtime is preloaded, and Python's own
 # small-object allocator is switched off so that ASan watches every object.
 # Leak detection is off: the interpreter keeps much of what it allocates until
-# the process ends. Extra pytest arguments are passed on.
+# the process ends. Extra pytest arguments are passed on. Needs `make setup`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/bootstrap.sh > /dev/null
 
 build=build/sanitize
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-.venv/bin/cmake -S . -B "$build" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+.venv/bin/cmake -S . -B "$build" -G Ninja -Wno-author -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_MAKE_PROGRAM="$PWD/.venv/bin/ninja" \
     -DPython_EXECUTABLE="$PWD/.venv/bin/python" \
     -Dpybind11_DIR="$(.venv/bin/python -m pybind11 --cmakedir)" \

@@ -14,7 +14,10 @@
 // - obj.__class__ = Other is allowed by Python between any two of the module's
 //   classes (they share one object layout), after which one wrapper's bytes
 //   would be read as another's. Assignment is only allowed within the family
-//   of the class that holds the value (its Python subclasses).
+//   of the class that holds the value (its Python subclasses). The interpreter's
+//   own setter, reachable as object.__dict__["__class__"].__set__, bypasses
+//   that check; it refuses types whose instances are freed by different
+//   functions, so each class gets a free function of its own.
 #pragma once
 
 #include <pybind11/pybind11.h>
@@ -75,9 +78,20 @@ inline void set_class_within_family(py::handle self, py::handle new_class, py::h
     py::module_::import("builtins").attr("object").attr("__dict__")["__class__"].attr("__set__")(self, new_class);
 }
 
+// Frees like the binding layer's base class does; a distinct function (and
+// saved pointer) per class.
+template <class T>
+struct instance_free {
+    static inline freefunc base = nullptr;
+    static void free(void *self) { base(self); }
+};
+
 template <class T>
 py::class_<T> value_class(py::module_ &m, const char *name) {
     py::class_<T> cls(m, name);
+    auto *type = reinterpret_cast<PyTypeObject *>(cls.ptr());
+    instance_free<T>::base = type->tp_free;
+    type->tp_free = &instance_free<T>::free;
     cls.def("__reduce__", [](py::handle self) { refuse_pickling(self); })
         .def("__reduce_ex__", [](py::handle self, py::handle) { refuse_pickling(self); });
     // Stored in the class dictionary directly: setting the attribute on the
@@ -90,7 +104,6 @@ py::class_<T> value_class(py::module_ &m, const char *name) {
         py::cpp_function([family](py::handle self, py::handle new_class) {
             set_class_within_family(self, new_class, family);
         }));
-    auto *type = reinterpret_cast<PyTypeObject *>(cls.ptr());
     if (PyDict_SetItemString(type->tp_dict, "__class__", class_property.ptr()) != 0)
         throw py::error_already_set();
     PyType_Modified(type);
