@@ -147,6 +147,10 @@ class BrokenBoth:
 SUBCLASSES = {cls.__name__: type(f"My{cls.__name__}", (cls,), {}) for cls in CLASSES}
 SIBLINGS = {cls.__name__: type(f"Other{cls.__name__}", (cls,), {}) for cls in CLASSES}
 
+# The two ways to change an object's class: the attribute, and the
+# interpreter's own setter behind it.
+ASSIGNMENTS = [lambda obj, cls: setattr(obj, "__class__", cls), object.__dict__["__class__"].__set__]
+
 INT32_MIN, INT32_MAX = -(2**31), 2**31 - 1
 
 
@@ -230,13 +234,15 @@ def make_pool():
     ]]
     for cls in CLASSES:
         name, values = cls.__name__, _values(cls.__name__)
-        # Refused attempts to move an object out of its family leave it as it was.
+        # Refused attempts to move an object out of its family, through the
+        # attribute or the interpreter's own setter, leave it as it was.
         for other in CLASSES + list(SUBCLASSES.values()) + [int]:
-            if not issubclass(other, cls):
-                try:
-                    values[0].__class__ = other
-                except TypeError:
-                    pass
+            for assign in ASSIGNMENTS:
+                if not issubclass(other, cls):
+                    try:
+                        assign(values[0], other)
+                    except TypeError:
+                        pass
         entries += [Entry(v, frozenset({name})) for v in values]
         # Blank instances: storage without a value, refused wherever they go.
         entries += [Entry(c.__new__(c), frozenset()) for c in (cls, SUBCLASSES[name])]

@@ -3,17 +3,20 @@ edges of the double and 32-bit ranges, objects whose conversions raise, strings,
 containers, instances of every class and of subclasses, blank instances and
 objects that were refused another class. Whatever comes in, a call either
 matches a signature and answers with a result of its declared type, or raises
-the argument-mismatch TypeError; `Bbox2.dilate` alone may also raise its
-stepping errors. No call changes an argument, other than the box that a
+TypeError (an argument mismatch, a blank instance, pickling); `Bbox2.dilate`
+alone may also raise its stepping errors. No call changes an argument, other than the box that a
 `Bbox2` method changes in place."""
 
 import itertools
+import re
 
 import pytest
 from hypothesis import given
 from hypothesis import strategies as st
 from tarvelo_core import Point2
-from surface import CLASS_BY_NAME, CLASSES, MUTATING, OPERATIONS, SIBLINGS, SUBCLASSES, make_pool, matches
+from surface import (
+    ASSIGNMENTS, CLASS_BY_NAME, CLASSES, MUTATING, OPERATIONS, SIBLINGS, SUBCLASSES, make_pool, matches,
+)
 
 TEMPLATE = make_pool()  # the shape of every fresh pool: the same entries in the same order
 FITS = [entry.fits for entry in TEMPLATE]
@@ -22,6 +25,8 @@ FITTING = {kind: [i for i, fits in enumerate(FITS) if kind in fits]
 FITTING["object"] = list(range(len(TEMPLATE)))
 KEYWORDS = ["p", "q", "x", "i", "t", "dist", "factor", "center", "orientation", "m00", "sine", "nonesuch"]
 
+REFUSAL = re.compile(r"incompatible (function|constructor) arguments|object has no value: its __init__ never ran$"
+                     r"|^cannot pickle '|: No constructor defined!$")
 RESULT_TYPES = {"float": float, "int": int, "bool": bool, "str": str, "None": type(None), **CLASS_BY_NAME}
 
 
@@ -59,8 +64,9 @@ def check_call(op, indices, keywords, pool):
         result = op.target(*args, **kwargs)
     except (ValueError, OverflowError):
         assert (op.owner, op.name) == ("Bbox2", "dilate"), op.label
-    except TypeError:
+    except TypeError as error:
         assert op.refused or not matching, f"{op.label} refused arguments that fit {matching}"
+        assert REFUSAL.search(str(error)), (op.label, str(error))
     else:
         assert not op.refused, op.label
         if matching is not None and op.overloads:
@@ -129,13 +135,13 @@ CLASS_TARGETS = CLASSES + list(SUBCLASSES.values()) + list(SIBLINGS.values()) + 
 
 
 @given(holder=st.sampled_from(sorted(set().union(*OF_CLASS.values()))), target=st.sampled_from(CLASS_TARGETS),
-       op=st.sampled_from(OPERATIONS), data=st.data())
-def test_class_assignment_stays_in_the_family_and_the_object_keeps_working(holder, target, op, data):
+       assign=st.sampled_from(ASSIGNMENTS), op=st.sampled_from(OPERATIONS), data=st.data())
+def test_class_assignment_stays_in_the_family_and_the_object_keeps_working(holder, target, assign, op, data):
     pool = make_pool()
     obj = pool[holder].value
     old = snapshot(obj)
     try:
-        obj.__class__ = target
+        assign(obj, target)
     except TypeError:
         assert snapshot(obj) == old
     else:

@@ -10,7 +10,7 @@ import subprocess
 import sys
 
 import pytest
-from surface import CLASSES, OPERATIONS, SUBCLASSES, argument, canonical
+from surface import ASSIGNMENTS, CLASSES, OPERATIONS, SUBCLASSES, argument, canonical
 
 NAMES = [cls.__name__ for cls in CLASSES]
 BLANK = r"^'(tarvelo_core\.)?(My)?{}' object has no value: its __init__ never ran$"
@@ -76,11 +76,7 @@ thread.join()
     assert out == "'tarvelo_core.AffTransformation2' object has no value: its __init__ never ran\n" * 3
 
 
-OBJECT_CLASS_SETTER = object.__dict__["__class__"].__set__
-
-
-@pytest.mark.parametrize("assign", [lambda obj, cls: setattr(obj, "__class__", cls), OBJECT_CLASS_SETTER],
-                         ids=["attribute", "interpreter's own setter"])
+@pytest.mark.parametrize("assign", ASSIGNMENTS, ids=["attribute", "interpreter's own setter"])
 @pytest.mark.parametrize("name", NAMES)
 def test_class_assignment_never_crosses_between_classes(name, assign):
     for subclass in (False, True):
