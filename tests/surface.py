@@ -10,10 +10,7 @@ import re
 from dataclasses import dataclass
 
 import tarvelo_core
-from tarvelo_core import (
-    AffTransformation2, Bbox2, Circle2, Direction2, IsoRectangle2, Line2, Point2, Ray2, Segment2, Triangle2,
-    Vector2, WeightedPoint2, orientation,
-)
+from tarvelo_core import AffTransformation2, Bbox2, Direction2, Line2, Point2, Segment2, Vector2, orientation
 
 CLASSES = [getattr(tarvelo_core, name) for name in (
     "Point2", "Vector2", "OrientationResult", "Bbox2", "Direction2", "Line2", "Segment2", "Ray2",
@@ -23,7 +20,7 @@ FUNCTIONS = [tarvelo_core.squared_distance, tarvelo_core.orientation]
 
 # The methods that change their Bbox2 in place; nothing else changes anything.
 MUTATING = {("Bbox2", "dilate"), ("Bbox2", "scale"), ("Bbox2", "__iadd__")}
-# Refused for every argument, with the argument-mismatch TypeError or pickling's own.
+# Refused for every argument: objects cannot be pickled.
 ALWAYS_REFUSED = {"__reduce__", "__reduce_ex__"}
 
 
@@ -46,9 +43,6 @@ class Operation:
     @property
     def label(self):
         return f"{self.owner}.{self.name}" if self.owner else self.name
-
-    def call(self, args):
-        return self.target(*args)
 
 
 _SIGNATURE = re.compile(r"^(?:\d+\. )?\w*\((.*)\) -> (.*)$")
@@ -174,7 +168,6 @@ def _instances(k):
     """Ordinary and degenerate values of every constructible class, built by
     the classes k maps each name to (the classes or their subclasses)."""
     p, q, r = Point2(0, 0), Point2(1, 0), Point2(0, 1)
-    t = AffTransformation2(1, 2, 3, 4, 5, 6)
     return {
         "Point2": [k["Point2"](0, 0), k["Point2"](-0.0, math.nan), k["Point2"](math.inf, 5e-324)],
         "Vector2": [k["Vector2"](1, 2), k["Vector2"](0.0, -0.0), k["Vector2"](math.nan, math.inf)],
