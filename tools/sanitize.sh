@@ -22,11 +22,23 @@ sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-fra
 .venv/bin/cmake --build "$build"
 .venv/bin/cmake --install "$build" > /dev/null
 
+# libstdc++ is preloaded too: ASan intercepts exception throwing and must find
+# the real one when it starts. Reports go to files, since pytest captures the
+# tests' standard error (and a subprocess's reports would be lost with it).
+reports="$PWD/$build/reports"
+rm -rf "$reports" && mkdir -p "$reports"
 export PYTHONPATH="$PWD/$build/site"
-export LD_PRELOAD="$(g++ -print-file-name=libasan.so)"
+export LD_PRELOAD="$(g++ -print-file-name=libasan.so) $(g++ -print-file-name=libstdc++.so)"
 export PYTHONMALLOC=malloc
-export ASAN_OPTIONS=detect_leaks=0:halt_on_error=1:abort_on_error=1
-export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:abort_on_error=1:log_path=$reports/asan"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan"
 module=$(.venv/bin/python -c 'import tarvelo_core; print(tarvelo_core.__file__)')
 [[ "$module" == "$PYTHONPATH"/* ]] || { echo "tests would import $module, not the sanitized build" >&2; exit 1; }
-.venv/bin/python -m pytest "$@"
+status=0
+.venv/bin/python -m pytest "$@" || status=$?
+if [ -n "$(ls -A "$reports")" ]; then
+    cat "$reports"/* >&2
+    echo "Sanitizer reports above (also in $reports)" >&2
+    exit 1
+fi
+exit $status
