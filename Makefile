@@ -1,4 +1,4 @@
-.PHONY: setup demo test native-test bench wheel-test clean
+.PHONY: setup demo test native-test bench wheel-test sanitize fuzz clean
 
 VENV_PATH := PATH="$(CURDIR)/.venv/bin:$$PATH"
 
@@ -29,6 +29,15 @@ bench: setup
 # virtual environment (not part of `make test`).
 wheel-test: setup
 	@tools/wheel_test.sh
+
+# The whole suite against a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, in build/sanitize (.venv's build stays as it is).
+sanitize: setup
+	@tools/sanitize.sh
+
+# A long random run of the fuzz tests; the suite runs a small fixed one.
+fuzz: setup
+	.venv/bin/python -m pytest tests/test_fuzz.py --hypothesis-profile=fuzz
 
 clean:
 	rm -rf build .venv

@@ -260,7 +260,7 @@ def test_an_instance_whose_init_never_ran_is_refused_everywhere():
         lambda: blank_box.xmin,
         lambda: Bbox2() == blank_box,
     ]:
-        with pytest.raises(TypeError, match="incompatible"):
+        with pytest.raises(TypeError, match=r"^'tarvelo_core\.\w+' object has no value: its __init__ never ran$"):
             call()
 
 

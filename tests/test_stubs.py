@@ -15,8 +15,8 @@ ROOT = Path(__file__).resolve().parent.parent
 SOURCE_STUB = ROOT / "stubs" / "tarvelo_core-stubs" / "__init__.pyi"
 INSTALLED_STUB = Path(tarvelo_core.__file__).parent / "tarvelo_core-stubs" / "__init__.pyi"
 # What the binding layer adds to every class by itself: the cross-module
-# conduit and the guards that refuse pickling and a change of __class__.
-BINDING_LAYER_ATTRIBUTES = {"_pybind11_conduit_v1_", "__reduce__", "__reduce_ex__", "__class__"}
+# conduit and the guards that refuse pickling.
+BINDING_LAYER_ATTRIBUTES = {"_pybind11_conduit_v1_", "__reduce__", "__reduce_ex__"}
 SIGNATURE = re.compile(r"^(?:\d+\. )?(?P<name>\w*)\((?P<params>.*)\) -> (?P<returns>.+)$")
 
 

@@ -1,0 +1,153 @@
+"""Every operation of the module called with awkward arguments: numbers at the
+edges of the double and 32-bit ranges, objects whose conversions raise, strings,
+containers, instances of every class and of subclasses, blank instances and
+objects that were refused another class. Whatever comes in, a call either
+matches a signature and answers with a result of its declared type, or raises
+TypeError (an argument mismatch, a blank instance, pickling); `Bbox2.dilate`
+alone may also raise its stepping errors. No call changes an argument, other than the box that a
+`Bbox2` method changes in place."""
+
+import itertools
+import re
+
+import pytest
+from hypothesis import given
+from hypothesis import strategies as st
+from tarvelo_core import Point2
+from surface import (
+    ASSIGNMENTS, CLASS_BY_NAME, CLASSES, MUTATING, OPERATIONS, SIBLINGS, SUBCLASSES, make_pool, matches,
+)
+
+TEMPLATE = make_pool()  # the shape of every fresh pool: the same entries in the same order
+FITS = [entry.fits for entry in TEMPLATE]
+FITTING = {kind: [i for i, fits in enumerate(FITS) if kind in fits]
+           for kind in {"float", "int"} | set(CLASS_BY_NAME)}
+FITTING["object"] = list(range(len(TEMPLATE)))
+KEYWORDS = ["p", "q", "x", "i", "t", "dist", "factor", "center", "orientation", "m00", "sine", "nonesuch"]
+
+REFUSAL = re.compile(r"incompatible (function|constructor) arguments|object has no value: its __init__ never ran$"
+                     r"|^cannot pickle '|: No constructor defined!$")
+RESULT_TYPES = {"float": float, "int": int, "bool": bool, "str": str, "None": type(None), **CLASS_BY_NAME}
+
+
+def fits(entry_index):
+    return FITS[entry_index]
+
+
+def snapshot(value):
+    try:
+        return type(value), repr(value)
+    except TypeError:  # a blank instance has no value to print
+        return type(value), None
+
+
+def check_result(op, result, declared):
+    if "collections.abc.Iterator" in declared:  # the parts of a segment, triangle, rectangle or weighted point
+        parts = list(itertools.islice(result, 5))
+        assert 2 <= len(parts) <= 4 and all(type(part) in (float, Point2) for part in parts)
+        return
+    if "object" in declared:
+        return
+    assert type(result) in {RESULT_TYPES[name] for name in declared}, (op.label, result, declared)
+    repr(result)
+
+
+def check_call(op, indices, keywords, pool):
+    """Calls op with the pool entries at `indices` (and keyword entries) and
+    checks what comes out against the signatures."""
+    args = [pool[i].value for i in indices]
+    kwargs = {name: pool[i].value for name, i in keywords.items()}
+    matching = [o for o in op.overloads if matches(o, fits, indices)] if not keywords else None
+    changed_in_place = args[0] if (op.owner, op.name) in MUTATING and args else None
+    before = [snapshot(entry.value) for entry in pool]
+    try:
+        result = op.target(*args, **kwargs)
+    except (ValueError, OverflowError):
+        assert (op.owner, op.name) == ("Bbox2", "dilate"), op.label
+    except TypeError as error:
+        assert op.refused or not matching, f"{op.label} refused arguments that fit {matching}"
+        assert REFUSAL.search(str(error)), (op.label, str(error))
+    else:
+        assert not op.refused, op.label
+        if matching is not None and op.overloads:
+            assert matching, f"{op.label} accepted arguments that fit none of its signatures"
+        if op.kind == "constructor":
+            assert type(result) is CLASS_BY_NAME[op.owner]
+            repr(result)
+        elif op.overloads:
+            check_result(op, result, {o.returns for o in (matching or op.overloads)})
+    after = [snapshot(entry.value) for entry in pool]
+    for entry, old, new in zip(pool, before, after):
+        if entry.value is not changed_in_place:
+            assert old == new, f"{op.label} changed an argument: {old} -> {new}"
+
+
+@st.composite
+def calls(draw, op):
+    """Argument positions into the pool: mostly shaped like one of op's
+    signatures with each parameter filled by a value of its kind (sometimes by
+    anything), otherwise any number of anything, with keywords now and then."""
+    index = st.integers(0, len(TEMPLATE) - 1)
+    keywords = {}
+    if op.overloads and draw(st.integers(0, 3)):
+        overload = draw(st.sampled_from(op.overloads))
+        count = draw(st.integers(overload.required, len(overload.params)))
+        indices = [draw(st.sampled_from(FITTING[kind]) if draw(st.integers(0, 5)) else index)
+                   for kind in overload.params[:count]]
+    else:
+        indices = draw(st.lists(index, max_size=7))
+        if draw(st.integers(0, 3)) == 0:
+            keywords = draw(st.dictionaries(st.sampled_from(KEYWORDS), index, max_size=2))
+    return indices, keywords
+
+
+@pytest.mark.parametrize("op", OPERATIONS, ids=lambda op: op.label)
+@given(data=st.data())
+def test_every_operation_answers_or_refuses_cleanly(op, data):
+    indices, keywords = data.draw(calls(op))
+    # Nothing else changes an object, which check_call verifies, so the others share one pool.
+    check_call(op, indices, keywords, make_pool() if (op.owner, op.name) in MUTATING else TEMPLATE)
+
+
+OF_CLASS = {cls.__name__: [i for i, entry in enumerate(TEMPLATE) if isinstance(entry.value, cls)]
+            for cls in CLASSES}  # blank instances included
+
+
+@pytest.mark.parametrize("op", [op for op in OPERATIONS if op.kind == "property"], ids=lambda op: op.label)
+@given(data=st.data())
+def test_properties_cannot_be_set_or_deleted(op, data):
+    pool = make_pool()
+    obj = pool[data.draw(st.sampled_from(OF_CLASS[op.owner]))].value
+    value = pool[data.draw(st.integers(0, len(TEMPLATE) - 1))].value
+    before = snapshot(obj)
+    with pytest.raises(AttributeError):
+        setattr(obj, op.name, value)
+    with pytest.raises(AttributeError):
+        delattr(obj, op.name)
+    assert snapshot(obj) == before
+
+
+def family(cls):
+    return next(base for base in cls.__mro__ if base in CLASSES)
+
+
+CLASS_TARGETS = CLASSES + list(SUBCLASSES.values()) + list(SIBLINGS.values()) + [int, object]
+
+
+@given(holder=st.sampled_from(sorted(set().union(*OF_CLASS.values()))), target=st.sampled_from(CLASS_TARGETS),
+       assign=st.sampled_from(ASSIGNMENTS), op=st.sampled_from(OPERATIONS), data=st.data())
+def test_class_assignment_stays_in_the_family_and_the_object_keeps_working(holder, target, assign, op, data):
+    pool = make_pool()
+    obj = pool[holder].value
+    old = snapshot(obj)
+    try:
+        assign(obj, target)
+    except TypeError:
+        assert snapshot(obj) == old
+    else:
+        # Only to its own class or between Python subclasses of one class.
+        assert target is old[0] or target not in CLASSES and family(target) is family(old[0])
+        assert snapshot(obj) == (target, old[1])
+    # Whatever class it ended in, calls with it still answer or refuse cleanly.
+    rest = data.draw(st.lists(st.integers(0, len(TEMPLATE) - 1), max_size=3))
+    check_call(op, [holder] + rest, {}, pool)

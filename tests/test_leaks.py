@@ -1,0 +1,92 @@
+"""Every operation, called many times, keeps the reference counts of its
+arguments and the amount of live memory as they were: on its normal path, with
+arguments that need converting, and on each way of failing (a mismatch, a
+blank instance, a conversion that raises, the dilation's own errors).
+
+Live Python objects are counted by the interpreter's allocated blocks, and the
+C++ values (and the shared transformation maps) by the C heap's allocated
+bytes, since they come from operator new rather than from Python."""
+
+import ctypes
+import math
+import sys
+
+import pytest
+from surface import OPERATIONS, argument_lists
+from tarvelo_core import (
+    AffTransformation2, Bbox2, Circle2, Direction2, IsoRectangle2, Line2, Point2, Segment2, Triangle2,
+    Vector2, WeightedPoint2,
+)
+
+CALLS = 2000
+
+
+class MallInfo2(ctypes.Structure):
+    _fields_ = [(name, ctypes.c_size_t) for name in (
+        "arena", "ordblks", "smblks", "hblks", "hblkhd", "usmblks", "fsmblks", "uordblks", "fordblks", "keepcost")]
+
+
+_libc = ctypes.CDLL(None)
+_libc.mallinfo2.restype = MallInfo2
+
+
+def heap_bytes():
+    return _libc.mallinfo2().uordblks
+
+
+def call_quietly(op, args):
+    try:
+        op.target(*args)
+    except (TypeError, ValueError, OverflowError):
+        pass
+
+
+def assert_no_leak(op, args):
+    call_quietly(op, args)  # caches and interned names settle on the first call
+    refs = [sys.getrefcount(a) for a in args]
+    blocks, heap = sys.getallocatedblocks(), heap_bytes()
+    for _ in range(CALLS):
+        call_quietly(op, args)
+    assert [sys.getrefcount(a) for a in args] == refs, (op.label, args)
+    # A leak of anything per call grows these by CALLS or more.
+    assert sys.getallocatedblocks() - blocks < CALLS // 10, (op.label, args)
+    assert heap_bytes() - heap < CALLS, (op.label, args)
+
+
+@pytest.mark.parametrize("op", [op for op in OPERATIONS if op.overloads], ids=lambda op: op.label)
+def test_repeated_calls_keep_references_and_memory(op):
+    for args in argument_lists(op):
+        assert_no_leak(op, args)
+
+
+@pytest.mark.parametrize("box, dist", [(Bbox2(0, 0, math.inf, 1), 1), (Bbox2(0, 0, 1, 1.7976931348623157e308), 1),
+                                       (Bbox2(0, 0, 1, 2**1023), 2)])
+def test_dilation_errors_keep_references_and_memory(box, dist):
+    op = next(op for op in OPERATIONS if op.label == "Bbox2.dilate")
+    with pytest.raises((ValueError, OverflowError)):
+        op.target(Bbox2(box.xmin, box.ymin, box.xmax, box.ymax), dist)
+    assert_no_leak(op, [box, dist])
+
+
+def test_shared_transformation_maps_are_released():
+    # Products, inverses and copies share maps by count; a count that never
+    # reaches zero keeps every map alive.
+    t = AffTransformation2(1, 2, 3, 4, 5, 6)
+    u = AffTransformation2(Line2(1, 1, 0))
+    maps = [shape.transform for shape in (
+        Point2(1, 2), Vector2(1, 2), Direction2(1, 2), Line2(1, 2, 3), Segment2(Point2(0, 0), Point2(1, 1)),
+        Triangle2(Point2(0, 0), Point2(1, 0), Point2(0, 1)), IsoRectangle2(Point2(0, 0), Point2(1, 1)),
+        WeightedPoint2(Point2(1, 1), 2.0))] + [Circle2(Point2(0, 0), 1.0).orthogonal_transform]
+
+    def work():
+        for _ in range(CALLS):
+            v = (t * u).inverse() * t
+            for apply in maps:
+                apply(v)
+
+    work()
+    refs, blocks, heap = sys.getrefcount(t), sys.getallocatedblocks(), heap_bytes()
+    work()
+    assert sys.getrefcount(t) == refs
+    assert sys.getallocatedblocks() - blocks < CALLS // 10
+    assert heap_bytes() - heap < CALLS

@@ -1,0 +1,102 @@
+"""Python threads using the module at once: every operation on shared objects
+gives in each thread what it gives in one, and the rounding mode that
+`Circle2.bbox` switches around its own operations never reaches any float
+arithmetic outside it, in its own thread or another."""
+
+import math
+import sys
+import threading
+
+import pytest
+from surface import MUTATING, OPERATIONS, argument_lists
+from tarvelo_core import Circle2, Point2
+
+THREADS = 4
+
+
+@pytest.fixture
+def frequent_switches():
+    # Hand the interpreter lock over as often as it allows, so that threads
+    # interleave between almost every pair of calls.
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(1e-6)
+    yield
+    sys.setswitchinterval(interval)
+
+
+def run_together(work, count=THREADS):
+    """Runs work(i) in `count` threads started at once; returns their results."""
+    start = threading.Barrier(count)
+    results = [None] * count
+
+    def run(i):
+        start.wait()
+        results[i] = work(i)
+
+    threads = [threading.Thread(target=run, args=(i,)) for i in range(count)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    return results
+
+
+def outcome(op, args):
+    """What a call gives, as text that tells apart every double (signed zeros
+    included) and every exception."""
+    try:
+        result = op.target(*args)
+    except Exception as error:  # noqa: BLE001 - the outcome is compared, not judged
+        return f"{type(error).__name__}: {error}"
+    if hasattr(result, "__next__"):
+        result = list(result)
+    return repr(result)
+
+
+# Every operation that changes nothing, with shared arguments: plain,
+# converted and refused.
+SHARED_CALLS = [(op, args) for op in OPERATIONS if op.overloads and (op.owner, op.name) not in MUTATING
+                for args in argument_lists(op)]
+
+
+def test_threads_calling_every_operation_on_shared_objects_agree_with_one(frequent_switches):
+    expected = [outcome(op, args) for op, args in SHARED_CALLS]
+    results = run_together(lambda i: [[outcome(op, args) for op, args in SHARED_CALLS] for _ in range(3)])
+    for runs in results:
+        for run in runs:
+            assert run == expected
+
+
+TINY_STEP = 2.0**-60  # below half an ulp of 1.0: rounding to nearest drops it, directed rounding does not
+
+
+def nearest_arithmetic_holds(one, tiny, two):
+    """Float operations whose results differ between round-to-nearest and
+    every directed rounding mode."""
+    return (one + tiny == 1.0 and one - tiny == 1.0 and -one - tiny == -1.0
+            and math.sqrt(two) == 1.4142135623730951 and one / 3.0 == 0.3333333333333333)
+
+
+def test_circle_box_leaves_every_threads_rounding_to_nearest(frequent_switches):
+    circle = Circle2(Point2(0.1, 0.3), 2.0)
+    box = circle.bbox()
+    expected = (box.xmin, box.ymin, box.xmax, box.ymax)
+    # Directed rounding really shows: the box is wider than with bounds rounded to nearest.
+    assert expected[0] < 0.1 - math.sqrt(2.0) and expected[2] >= 0.1 + math.sqrt(2.0)
+
+    def boxes(_):
+        for _ in range(20000):
+            b = circle.bbox()
+            if (b.xmin, b.ymin, b.xmax, b.ymax) != expected:
+                return "box changed"
+            if not nearest_arithmetic_holds(1.0, TINY_STEP, 2.0):
+                return "rounding mode left changed in the thread of bbox"
+        return "ok"
+
+    def arithmetic(_):
+        for _ in range(100000):
+            if not nearest_arithmetic_holds(1.0, TINY_STEP, 2.0):
+                return "rounding mode changed in another thread"
+        return "ok"
+
+    assert run_together(lambda i: (boxes if i % 2 else arithmetic)(i)) == ["ok"] * THREADS
