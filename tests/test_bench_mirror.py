@@ -10,7 +10,7 @@ from pathlib import Path
 import pytest
 import tarvelo_core as tc
 
-from exact import same
+from exact import same, same_value
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "bench"))
 import pure_python as pp  # noqa: E402
@@ -69,7 +69,10 @@ def check_triangles_and_circles(a, b, c, p, pa, pb, pc, ppt):
         return  # Python raises ZeroDivisionError where the module divides by zero
     circle, mirror = tc.Circle2(a, b, c), pp.Circle2.through(pa, pb, pc)
     center = circle.center()
-    assert same((center.x, center.y, circle.squared_radius()), (mirror.cx, mirror.cy, mirror.squared_radius))
+    # Which operand's NaN a product passes on is the compiler's choice, so a NaN
+    # matches a NaN of either sign here.
+    got, expected = (center.x, center.y, circle.squared_radius()), (mirror.cx, mirror.cy, mirror.squared_radius)
+    assert all(same_value(g, e) for g, e in zip(got, expected))
     assert circle.orientation() == mirror.orientation
 
 

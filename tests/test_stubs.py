@@ -5,7 +5,6 @@ import ast
 import re
 import subprocess
 import sys
-import sysconfig
 from pathlib import Path
 
 import pytest
@@ -20,9 +19,12 @@ BINDING_LAYER_ATTRIBUTES = {"_pybind11_conduit_v1_", "__reduce__", "__reduce_ex_
 SIGNATURE = re.compile(r"^(?:\d+\. )?(?P<name>\w*)\((?P<params>.*)\) -> (?P<returns>.+)$")
 
 
-def test_module_under_test_is_the_installed_one():
-    # Not a stray build in the source tree: the tests check what pip installed.
-    assert Path(tarvelo_core.__file__).parent == Path(sysconfig.get_paths()["platlib"])
+def test_module_under_test_is_an_installed_one():
+    # Not a stray build in the source tree: the tests check an installed module
+    # (by pip, or the sanitizer build's install) with its stub package beside it.
+    module_dir = Path(tarvelo_core.__file__).parent
+    assert module_dir != ROOT and ROOT / "src" not in module_dir.parents
+    assert INSTALLED_STUB.is_file()
 
 
 def test_installed_stub_is_the_source_one():

@@ -29,7 +29,7 @@ PY
 # venv run by a venv's interpreter makes a new environment on the base CPython 3.13.
 .venv/bin/python -m venv "$venv"
 "$venv/bin/python" -m pip install -q "$wheel"
-grep -E '^(pytest|mypy)==' requirements-dev.txt > "$venv/test-tools.txt"
+grep -E '^(pytest|mypy|hypothesis)==' requirements-dev.txt > "$venv/test-tools.txt"
 "$venv/bin/python" -m pip install -q -r "$venv/test-tools.txt"
 cd "$venv"
 "$venv/bin/python" -c 'import tarvelo_core; print("Testing", tarvelo_core.__file__)'
