@@ -7,36 +7,8 @@ import pickle
 
 import pytest
 from exact import INF, NAN, same
+from surface import BrokenFloat, BrokenIndex, FloatLike, IndexLike, IntOnly, Real
 from tarvelo_core import Bbox2, Point2, Vector2, orientation, squared_distance
-
-
-class Real(float):
-    pass
-
-
-class FloatLike:
-    def __float__(self):
-        return 2.5
-
-
-class IndexLike:
-    def __index__(self):
-        return 3
-
-
-class IntOnly:
-    def __int__(self):
-        return 4
-
-
-class BrokenFloat:
-    def __float__(self):
-        raise ValueError("no number here")
-
-
-class BrokenIndex:
-    def __index__(self):
-        raise ValueError("no index here")
 
 
 @pytest.mark.parametrize(

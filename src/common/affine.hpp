@@ -50,30 +50,6 @@ inline AffTransformation2 reflection(const Kernel::Line_2 &l) {
                 qy - sigma * qx + kappa * qy, qx, qy);
 }
 
-inline Kernel::Point_2 image(const AffTransformation2 &t, const Kernel::Point_2 &p) {
-    const AffineMap &f = *t.map;
-    const double x = p.x(), y = p.y();
-    switch (f.kind) {
-    case Kind::translation:
-        return {x + f.m[0][2], y + f.m[1][2]};
-    case Kind::scaling:
-        return {f.m[0][0] * x, f.m[0][0] * y};
-    case Kind::rotation: {
-        const double cosine = f.m[0][0], sine = f.m[1][0];
-        return {x * cosine - y * sine, x * sine + y * cosine};
-    }
-    case Kind::reflection: {
-        // About the base point q, in this order of operations.
-        const double kappa = f.m[0][0], sigma = f.m[1][0];
-        return {x * kappa + y * sigma - f.qx * kappa - f.qy * sigma + f.qx,
-                x * sigma - y * kappa - f.qx * sigma + f.qy * kappa + f.qy};
-    }
-    case Kind::general:
-        break;
-    }
-    return {f.m[0][0] * x + f.m[0][1] * y + f.m[0][2], f.m[1][0] * x + f.m[1][1] * y + f.m[1][2]};
-}
-
 // Vectors move by the linear part only.
 inline Kernel::Vector_2 image(const AffTransformation2 &t, const Kernel::Vector_2 &v) {
     const AffineMap &f = *t.map;
@@ -95,6 +71,30 @@ inline Kernel::Vector_2 image(const AffTransformation2 &t, const Kernel::Vector_
         break;
     }
     return {f.m[0][0] * x + f.m[0][1] * y, f.m[1][0] * x + f.m[1][1] * y};
+}
+
+inline Kernel::Point_2 image(const AffTransformation2 &t, const Kernel::Point_2 &p) {
+    const AffineMap &f = *t.map;
+    const double x = p.x(), y = p.y();
+    switch (f.kind) {
+    case Kind::translation:
+        return {x + f.m[0][2], y + f.m[1][2]};
+    case Kind::scaling:
+    case Kind::rotation: {
+        // About the origin: the point moves as its position vector does.
+        const Kernel::Vector_2 v = image(t, Kernel::Vector_2(x, y));
+        return {v.x(), v.y()};
+    }
+    case Kind::reflection: {
+        // About the base point q, in this order of operations.
+        const double kappa = f.m[0][0], sigma = f.m[1][0];
+        return {x * kappa + y * sigma - f.qx * kappa - f.qy * sigma + f.qx,
+                x * sigma - y * kappa - f.qx * sigma + f.qy * kappa + f.qy};
+    }
+    case Kind::general:
+        break;
+    }
+    return {f.m[0][0] * x + f.m[0][1] * y + f.m[0][2], f.m[1][0] * x + f.m[1][1] * y + f.m[1][2]};
 }
 
 // A direction maps as its vector does, components not normalised, except
