@@ -2,6 +2,7 @@
 
 from collections.abc import Iterable
 
+from convex_hull import convex_hull
 from tarvelo_core import (
     AffTransformation2,
     Bbox2,
@@ -36,19 +37,7 @@ for a, b, c in zip(path, path[1:], path[2:]):
 
 print("\n== Convex hull of some trees (Andrew's monotone chain on orientation) ==")
 trees = [Point2(x, y) for x, y in [(2, 1), (5, 3), (1, 4), (3, 3), (6, 0), (4, 6), (0, 0), (3, 1)]]
-ordered = sorted(trees, key=lambda p: (p.x, p.y))
-
-
-def half_hull(points: Iterable[Point2]) -> list[Point2]:
-    chain: list[Point2] = []
-    for p in points:
-        while len(chain) >= 2 and not orientation(chain[-2], chain[-1], p).left_turn():
-            chain.pop()
-        chain.append(p)
-    return chain[:-1]
-
-
-hull = half_hull(ordered) + half_hull(reversed(ordered))
+hull = convex_hull(trees)
 print("Hull, counterclockwise:", ", ".join(repr(p) for p in hull))
 inside = [p for p in trees if p not in hull]
 print("Trees inside the hull:", ", ".join(repr(p) for p in inside))
