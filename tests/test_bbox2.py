@@ -254,14 +254,6 @@ def test_scale(box, factor, expected):
     assert_bounds(b, *expected)
 
 
-@pytest.mark.parametrize("bad", ["2", None, Bbox2(0, 0, 1, 1), 10**400])
-def test_scale_rejects(bad):
-    b = Bbox2(0, 0, 1, 1)
-    with pytest.raises(TypeError):
-        b.scale(bad)
-    assert_bounds(b, 0.0, 0.0, 1.0, 1.0)
-
-
 # --- dilation ------------------------------------------------------------------------------------------------------
 
 
@@ -362,11 +354,15 @@ def test_dilate_int_min_errors_like_other_values():
     assert_bounds(b, stepped(MAX, -10), 1.0, 2.0, 2.0)
 
 
-@pytest.mark.parametrize("bad", [2**31, -(2**31) - 1, 1.0, 0.5, "1", None])
-def test_dilate_rejects(bad):
+@pytest.mark.parametrize(
+    "method, bad",
+    [("scale", bad) for bad in ["2", None, Bbox2(0, 0, 1, 1), 10**400]]
+    + [("dilate", bad) for bad in [2**31, -(2**31) - 1, 1.0, 0.5, "1", None]],
+)
+def test_in_place_changes_reject_bad_arguments_and_leave_the_box(method, bad):
     b = Bbox2(0, 0, 1, 1)
     with pytest.raises(TypeError):
-        b.dilate(bad)
+        getattr(b, method)(bad)
     assert_bounds(b, 0.0, 0.0, 1.0, 1.0)
 
 

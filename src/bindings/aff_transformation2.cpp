@@ -6,6 +6,9 @@
 
 void register_AffTransformation2(py::module_ &m) {
     const auto entry = [](const AffTransformation2 &t, int i, int j) { return affine::entry(t, i, j); };
+    const auto point_image = [](const AffTransformation2 &t, const Point2 &p) {
+        return Point2{affine::image(t, p.value)};
+    };
     value_class<AffTransformation2>(m, "AffTransformation2")
         .def(py::init([] { return affine::matrix(1.0, 0.0, 0.0, 0.0, 1.0, 0.0); }))
         .def(py::init([](const Vector2 &v) { return affine::translation(v.value.x(), v.value.y()); }),
@@ -22,9 +25,7 @@ void register_AffTransformation2(py::module_ &m) {
                  return affine::matrix(m00, m01, 0.0, m10, m11, 0.0);
              }),
              py::arg("m00"), py::arg("m01"), py::arg("m10"), py::arg("m11"))
-        .def("transform_point",
-             [](const AffTransformation2 &t, const Point2 &p) { return Point2{affine::image(t, p.value)}; },
-             py::arg("p"))
+        .def("transform_point", point_image, py::arg("p"))
         .def("transform_vector",
              [](const AffTransformation2 &t, const Vector2 &v) { return Vector2{affine::image(t, v.value)}; },
              py::arg("v"))
@@ -36,9 +37,7 @@ void register_AffTransformation2(py::module_ &m) {
         .def("transform_line",
              [](const AffTransformation2 &t, const Line2 &l) { return Line2{affine::image(t, l.value)}; },
              py::arg("l"))
-        .def("__call__",
-             [](const AffTransformation2 &t, const Point2 &p) { return Point2{affine::image(t, p.value)}; },
-             py::arg("p"))
+        .def("__call__", point_image, py::arg("p"))
         .def("inverse", [](const AffTransformation2 &t) { return affine::inverse(t); })
         .def("is_even", [](const AffTransformation2 &t) { return affine::is_even(t); })
         .def("is_odd", [](const AffTransformation2 &t) { return !affine::is_even(t); })
