@@ -64,7 +64,7 @@ if newer_than .venv/.dev-tools requirements-dev.txt; then
     touch .venv/.dev-tools
 fi
 
-if newer_than .venv/.tarvelo_core src stubs cmake CMakeLists.txt pyproject.toml .venv/.dev-tools; then
+if newer_than .venv/.tarvelo_core src python stubs cmake CMakeLists.txt pyproject.toml .venv/.dev-tools; then
     echo "Building tarvelo_core"
     start=$(date +%s)
     .venv/bin/python -m pip install -q --no-build-isolation --no-deps .

@@ -1,0 +1,30 @@
+"""The two-dimensional CGAL kernel over doubles, one object at a time (the
+classes and functions of tarvelo_core, re-exported) or over numpy arrays of
+many rows at once.
+
+Array layouts: points and vectors (..., 2); segments (..., 2, 2) as (source,
+target); rays (..., 2, 2) as (source, second point); triangles (..., 3, 2);
+lines (..., 3) as (a, b, c); circles (..., 4) as (cx, cy, squared radius,
+orientation); iso-rectangles and boxes (..., 4) as (xmin, ymin, xmax, ymax).
+Arguments broadcast by numpy's rules, and one kernel object may stand for any
+array argument of its layout. Every row gives exactly the bits the object's
+method gives for the same numbers."""
+
+from tarvelo_core import (
+    AffTransformation2, Bbox2, Circle2, Direction2, IsoRectangle2, Line2, OrientationResult, Point2, Ray2,
+    Segment2, Triangle2, Vector2, WeightedPoint2,
+)
+
+from tarvelo._operations import (
+    bbox, circumcenter, circumcircle, directions, iso_rectangles, lines, orientation, points, rays, segments,
+    squared_distance, to_array, to_objects, transform, triangle_orientation, triangles, vectors, weighted_points,
+    circles, bounded_side,
+)
+
+__all__ = [
+    "AffTransformation2", "Bbox2", "Circle2", "Direction2", "IsoRectangle2", "Line2", "OrientationResult",
+    "Point2", "Ray2", "Segment2", "Triangle2", "Vector2", "WeightedPoint2",
+    "bbox", "bounded_side", "circles", "circumcenter", "circumcircle", "directions", "iso_rectangles", "lines",
+    "orientation", "points", "rays", "segments", "squared_distance", "to_array", "to_objects", "transform",
+    "triangle_orientation", "triangles", "vectors", "weighted_points",
+]

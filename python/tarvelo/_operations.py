@@ -1,0 +1,167 @@
+"""The array functions of tarvelo: each checks and broadcasts its arguments
+(tarvelo._arguments) and hands the rows to its loop in tarvelo._arrays."""
+
+from __future__ import annotations
+
+import numpy as np
+import tarvelo_core as core
+
+from tarvelo import _arrays
+from tarvelo._arguments import (
+    LAYOUTS, POINTS, RECTANGLES, TRIANGLES, VECTORS, broadcast, nest, shape_class,
+)
+
+
+def orientation(p, q, r):
+    """Orientation of each row of p, q, r: 1 for a left turn, -1 for a right
+    turn, 0 when collinear, as int8. Three Point2 objects give
+    tarvelo_core.orientation's OrientationResult."""
+    if type(p) is type(q) is type(r) is core.Point2:
+        return core.orientation(p, q, r)
+    n, (p, q, r) = broadcast(("p", p, POINTS), ("q", q, POINTS), ("r", r, POINTS))
+    return _arrays.orientation(n, p, q, r)
+
+
+def squared_distance(*args, **kwargs):
+    """Squared distance between the rows of two point arrays p and q, as
+    float64. Four numbers (x1, y1, x2, y2) give tarvelo_core.squared_distance."""
+    if len(args) + len(kwargs) == 4:
+        return core.squared_distance(*args, **kwargs)
+    return _squared_distance(*args, **kwargs)
+
+
+def _squared_distance(p, q):
+    n, (p, q) = broadcast(("p", p, POINTS), ("q", q, POINTS))
+    return _arrays.squared_distance(n, p, q)
+
+
+def transform(t, points, kind=core.Point2):
+    """Images under t of the points (kind=Point2) or vectors (kind=Vector2)
+    in the last axis of `points`, as float64 of the same shape. Segments and
+    triangles map vertex by vertex, as their transform methods do."""
+    if not isinstance(t, core.AffTransformation2):
+        raise TypeError(f"t: expected an AffTransformation2, got {type(t).__name__}")
+    if kind is core.Point2:
+        n, (rows,) = broadcast(("points", _vertex_rows(points, core.Point2), POINTS))
+        return _arrays.transform_points(n, t, rows)
+    if kind is core.Vector2:
+        n, (rows,) = broadcast(("points", _vertex_rows(points, core.Vector2), VECTORS))
+        return _arrays.transform_vectors(n, t, rows)
+    raise TypeError(f"kind: expected Point2 or Vector2, got {getattr(kind, '__name__', repr(kind))}")
+
+
+def _vertex_rows(value, cls):
+    """Segments and triangles as their vertex rows."""
+    if isinstance(value, (core.Segment2, core.Triangle2)) and cls is core.Point2:
+        return _arrays.to_array(value, None)
+    return value
+
+
+def triangle_orientation(triangles):
+    """Triangle2.orientation of each triangle, as int8."""
+    n, (t,) = broadcast(("triangles", triangles, TRIANGLES))
+    return _arrays.triangle_orientation(n, t)
+
+
+def circumcircle(triangles):
+    """The circle through each triangle's vertices, as Circle2(p, q, r) builds
+    it: rows (cx, cy, squared radius, orientation)."""
+    n, (t,) = broadcast(("triangles", triangles, TRIANGLES))
+    return _arrays.circumcircle(n, t)
+
+
+def circumcenter(triangles):
+    """The centre of each triangle's circumcircle, Circle2(p, q, r).center()."""
+    n, (t,) = broadcast(("triangles", triangles, TRIANGLES))
+    return _arrays.circumcenter(n, t)
+
+
+_BOUNDED_SIDE = {core.IsoRectangle2: (RECTANGLES, _arrays.rectangle_bounded_side)}
+
+
+def bounded_side(shape, points, kind=None):
+    """bounded_side of each shape against each point: 1 inside, 0 on the
+    boundary, -1 outside, as int8. `shape` is one object, or an array of
+    shapes of the class given as kind."""
+    cls = shape_class("shape", shape, kind, _BOUNDED_SIDE)
+    layout, loop = _BOUNDED_SIDE[cls]
+    n, (s, p) = broadcast(("shape", shape, layout), ("points", points, POINTS))
+    return loop(n, s, p)
+
+
+def bbox(points):
+    """The Bbox2 of all points, folded in row order like Triangle2.bbox;
+    no points give the empty Bbox2()."""
+    n, (p,) = broadcast(("points", points, POINTS))
+    return _arrays.points_box(p, n)
+
+
+def to_array(objects, kind=None):
+    """The rows of a kernel object, or of a sequence of objects of one class,
+    as a new float64 array (a sequence of n objects gives n rows). kind names
+    the class of an empty sequence."""
+    if kind is not None and kind not in LAYOUTS:
+        raise TypeError(f"kind: expected a class with an array layout, got {getattr(kind, '__name__', repr(kind))}")
+    return _arrays.to_array(objects, kind)
+
+
+def to_objects(array, kind):
+    """The kind objects held by the rows of array, as nested lists of the
+    array's leading shape (one object for a single row)."""
+    layout = LAYOUTS.get(kind)
+    if layout is None:
+        raise TypeError(f"kind: expected a class with an array layout, got {getattr(kind, '__name__', repr(kind))}")
+    n, (rows,) = broadcast(("array", array, layout))
+    return nest(_arrays.objects(kind, rows, n), rows.shape[:n])
+
+
+def points(array):
+    """Point2 objects of an array (..., 2)."""
+    return to_objects(array, core.Point2)
+
+
+def vectors(array):
+    """Vector2 objects of an array (..., 2)."""
+    return to_objects(array, core.Vector2)
+
+
+def directions(array):
+    """Direction2 objects of an array (..., 2)."""
+    return to_objects(array, core.Direction2)
+
+
+def lines(array):
+    """Line2 objects of an array (..., 3) of (a, b, c)."""
+    return to_objects(array, core.Line2)
+
+
+def segments(array):
+    """Segment2 objects of an array (..., 2, 2) of (source, target)."""
+    return to_objects(array, core.Segment2)
+
+
+def rays(array):
+    """Ray2 objects of an array (..., 2, 2) of (source, second point)."""
+    return to_objects(array, core.Ray2)
+
+
+def triangles(array):
+    """Triangle2 objects of an array (..., 3, 2)."""
+    return to_objects(array, core.Triangle2)
+
+
+def circles(array):
+    """Circle2 objects of an array (..., 4) of (cx, cy, squared radius,
+    orientation), the orientation taken by its sign."""
+    return to_objects(array, core.Circle2)
+
+
+def iso_rectangles(array):
+    """IsoRectangle2 objects of an array (..., 4) of (xmin, ymin, xmax, ymax),
+    the corners taken as they are."""
+    return to_objects(array, core.IsoRectangle2)
+
+
+def weighted_points(array):
+    """WeightedPoint2 objects of an array (..., 3) of (x, y, weight)."""
+    return to_objects(array, core.WeightedPoint2)

@@ -1,0 +1,215 @@
+// Row loops over float64 arrays: one kernel rule applied to every row of its
+// operands, each operand a numpy array of shape lead + core, where lead is
+// the same for all operands (the Python side broadcasts them first, with
+// views whose repeated axes have stride 0) and core is the operand's layout.
+// Any strides work, negative and zero ones included, so views are read in
+// place; the result is a new C-contiguous array of shape lead + result core.
+//
+// An operation is a small function object:
+//
+//     struct Orientation {
+//         static constexpr std::array<Layout, 3> operands{point, point, point};
+//         static constexpr Layout result = scalar;
+//         using Result = std::int8_t;
+//         void operator()(const double *const row[], Result *out) const;
+//     };
+//
+// row[k] holds operand k's values of one row, its core flattened in C order;
+// out receives width(result) values. The object may carry per-call state (a
+// transformation), which is why it is an object and not a type.
+#pragma once
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace loops {
+
+namespace py = pybind11;
+
+using index_t = std::int64_t;
+static_assert(sizeof(py::ssize_t) == sizeof(index_t), "strides and sizes are 64-bit");
+
+// The core of an operand or result: `rows` values, or rows × cols values
+// when cols is not 0; a scalar result has no core at all.
+struct Layout {
+    index_t rows;
+    index_t cols;
+};
+
+constexpr Layout scalar{0, 0};
+constexpr Layout point{2, 0};
+constexpr Layout segment{2, 2};
+constexpr Layout triangle{3, 2};
+constexpr Layout line{3, 0};
+constexpr Layout box{4, 0};
+constexpr Layout circle{4, 0};
+constexpr Layout weighted_point{3, 0};
+
+constexpr int core_ndim(Layout l) { return l.rows == 0 ? 0 : (l.cols == 0 ? 1 : 2); }
+constexpr std::size_t width(Layout l) {
+    return l.rows == 0 ? 1 : static_cast<std::size_t>(l.cols == 0 ? l.rows : l.rows * l.cols);
+}
+
+// Below this many rows the loop keeps the GIL: releasing and taking it back
+// costs more than the work.
+constexpr index_t gil_free_rows = 2048;
+
+inline std::string shape_text(const py::array &a) {
+    std::string text = "(";
+    for (py::ssize_t d = 0; d < a.ndim(); ++d) text += (d ? ", " : "") + std::to_string(a.shape(d));
+    return text + (a.ndim() == 1 ? ",)" : ")");
+}
+
+// One operand as the loop reads it: its data, the strides of its lead axes,
+// and the byte offset of each value of a row.
+template <std::size_t W>
+struct Operand {
+    const char *data;
+    std::vector<index_t> lead_strides;
+    std::array<index_t, W> offsets;
+};
+
+template <std::size_t W>
+Operand<W> operand(const py::array &a, Layout layout, int lead_ndim, const char *what) {
+    if (!a.dtype().equal(py::dtype::of<double>()))
+        throw py::type_error(std::string(what) + ": expected a float64 array");
+    if (a.ndim() != lead_ndim + core_ndim(layout))
+        throw py::value_error(std::string(what) + ": array of shape " + shape_text(a) +
+                              " does not have the expected number of dimensions");
+    Operand<W> o{static_cast<const char *>(a.data()), {}, {}};
+    for (int d = 0; d < lead_ndim; ++d) o.lead_strides.push_back(a.strides(d));
+    const int c = lead_ndim;
+    if (core_ndim(layout) == 1) {
+        if (a.shape(c) != layout.rows) throw py::value_error(std::string(what) + ": wrong trailing dimension");
+        for (std::size_t i = 0; i < W; ++i) o.offsets[i] = static_cast<index_t>(i) * a.strides(c);
+    } else {
+        if (a.shape(c) != layout.rows || a.shape(c + 1) != layout.cols)
+            throw py::value_error(std::string(what) + ": wrong trailing dimensions");
+        for (index_t i = 0; i < layout.rows; ++i)
+            for (index_t j = 0; j < layout.cols; ++j)
+                o.offsets[i * layout.cols + j] = i * a.strides(c) + j * a.strides(c + 1);
+    }
+    return o;
+}
+
+// Calls visit(base, n) over the lead index space, once per run of the
+// innermost lead axis: base[k] is operand k's address at the run's first row,
+// n the run's length (a lead of no axes is one run of one row). Index
+// arithmetic in 64 bits.
+template <std::size_t N, class Visit>
+void for_each_run(const std::vector<index_t> &lead, const std::array<const char *, N> &data,
+                  const std::array<const std::vector<index_t> *, N> &strides, Visit &&visit) {
+    const std::size_t outer_ndim = lead.empty() ? 0 : lead.size() - 1;
+    const index_t inner = lead.empty() ? 1 : lead.back();
+    for (index_t extent : lead)
+        if (extent == 0) return;
+    std::vector<index_t> index(outer_ndim, 0);
+    for (;;) {
+        std::array<const char *, N> base = data;
+        for (std::size_t k = 0; k < N; ++k)
+            for (std::size_t d = 0; d < outer_ndim; ++d) base[k] += index[d] * (*strides[k])[d];
+        visit(base, inner);
+        std::size_t d = outer_ndim;
+        while (d > 0 && ++index[d - 1] == lead[d - 1]) index[--d] = 0;
+        if (d == 0) return;
+    }
+}
+
+// Calls fn(row) for every row in C order of the lead index, row[k] pointing
+// at operand k's values gathered into a local buffer.
+template <std::size_t... W, std::size_t... K, class Fn>
+void for_each_row_indexed(const std::vector<index_t> &lead, const std::tuple<Operand<W>...> &ops, Fn &&fn,
+                          std::index_sequence<K...>) {
+    constexpr std::size_t N = sizeof...(W);
+    const std::array<const char *, N> data{std::get<K>(ops).data...};
+    const std::array<const std::vector<index_t> *, N> strides{&std::get<K>(ops).lead_strides...};
+    const std::array<index_t, N> inner_stride{
+        (lead.empty() ? index_t{0} : std::get<K>(ops).lead_strides.back())...};
+    for_each_run<N>(lead, data, strides, [&](const std::array<const char *, N> &base, index_t n) {
+        std::tuple<std::array<double, W>...> values;
+        const std::array<const double *, N> row{std::get<K>(values).data()...};
+        for (index_t i = 0; i < n; ++i) {
+            // memcpy: an array's data need not be aligned for double.
+            (
+                [&] {
+                    const char *at = base[K] + i * inner_stride[K];
+                    auto &v = std::get<K>(values);
+                    for (std::size_t c = 0; c < W; ++c)
+                        std::memcpy(&v[c], at + std::get<K>(ops).offsets[c], sizeof(double));
+                }(),
+                ...);
+            fn(row.data());
+        }
+    });
+}
+
+template <std::size_t... W, class Fn>
+void for_each_row(const std::vector<index_t> &lead, const std::tuple<Operand<W>...> &ops, Fn &&fn) {
+    for_each_row_indexed(lead, ops, std::forward<Fn>(fn), std::index_sequence_for<Operand<W>...>{});
+}
+
+// The lead shape shared by all arrays, its first lead_ndim axes.
+template <std::size_t N>
+std::vector<index_t> common_lead(const std::array<const py::array *, N> &arrays, int lead_ndim) {
+    const py::array &first = *arrays[0];
+    if (lead_ndim < 0 || first.ndim() < lead_ndim) throw py::value_error("lead shape longer than the operand's");
+    std::vector<index_t> lead(first.shape(), first.shape() + lead_ndim);
+    for (const py::array *a : arrays)
+        if (a->ndim() < lead_ndim || !std::equal(lead.begin(), lead.end(), a->shape()))
+            throw py::value_error("operands of lead shapes that differ: broadcast them first");
+    return lead;
+}
+
+inline index_t row_count(const std::vector<index_t> &lead) {
+    index_t rows = 1;
+    for (index_t extent : lead) rows *= extent;
+    return rows;
+}
+
+template <class Op, std::size_t... K, class... Arrays>
+py::array apply_indexed(const Op &op, int lead_ndim, std::index_sequence<K...>, const Arrays &...arrays) {
+    const std::array<const py::array *, sizeof...(K)> list{&arrays...};
+    const std::vector<index_t> lead = common_lead(list, lead_ndim);
+    const std::tuple<Operand<width(Op::operands[K])>...> ops{
+        operand<width(Op::operands[K])>(*list[K], Op::operands[K], lead_ndim, "operand")...};
+
+    std::vector<py::ssize_t> shape(lead.begin(), lead.end());
+    if (core_ndim(Op::result) >= 1) shape.push_back(Op::result.rows);
+    if (core_ndim(Op::result) == 2) shape.push_back(Op::result.cols);
+    py::array_t<typename Op::Result> result(shape);
+    typename Op::Result *out = result.mutable_data();
+    const auto run = [&] {
+        for_each_row(lead, ops, [&](const double *const row[]) {
+            op(row, out);
+            out += width(Op::result);
+        });
+    };
+    if (row_count(lead) >= gil_free_rows) {
+        py::gil_scoped_release free;
+        run();
+    } else {
+        run();
+    }
+    return std::move(result);
+}
+
+// Applies op to every row of the operands, all of lead shape `lead_ndim`
+// axes: checks them, allocates the result, and runs without the GIL when the
+// rows are many. The operands are only read.
+template <class Op, class... Arrays>
+py::array apply(const Op &op, int lead_ndim, const Arrays &...arrays) {
+    static_assert(sizeof...(Arrays) == Op::operands.size(), "one array per operand");
+    return apply_indexed(op, lead_ndim, std::index_sequence_for<Arrays...>{}, arrays...);
+}
+
+}  // namespace loops

@@ -1,0 +1,298 @@
+// tarvelo._arrays: the kernel's rules over rows of float64 arrays. Each
+// function takes its operands already converted and broadcast by the Python
+// side (tarvelo/_arguments.py), with the number of lead axes they share, and
+// applies one rule of src/common (or the kernel function the scalar method
+// calls) to every row, so each row gives the scalar method's bits.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include <string>
+#include <vector>
+
+#include "arrays/layouts.hpp"
+#include "arrays/loops.hpp"
+#include "common/affine.hpp"
+#include "common/box_union.hpp"
+#include "common/value_class.hpp"
+#include "common/wrappers.hpp"
+
+namespace {
+
+using loops::Layout;
+using Point = Kernel::Point_2;
+
+Point point_at(const double *row) { return {row[0], row[1]}; }
+
+void write_point(const Point &p, double *out) {
+    out[0] = p.x();
+    out[1] = p.y();
+}
+
+struct Orientation {
+    static constexpr std::array<Layout, 3> operands{loops::point, loops::point, loops::point};
+    static constexpr Layout result = loops::scalar;
+    using Result = std::int8_t;
+    void operator()(const double *const row[], Result *out) const {
+        *out = static_cast<Result>(CGAL::orientation(point_at(row[0]), point_at(row[1]), point_at(row[2])));
+    }
+};
+
+struct SquaredDistance {
+    static constexpr std::array<Layout, 2> operands{loops::point, loops::point};
+    static constexpr Layout result = loops::scalar;
+    using Result = double;
+    void operator()(const double *const row[], Result *out) const {
+        *out = CGAL::squared_distanceC2(row[0][0], row[0][1], row[1][0], row[1][1]);
+    }
+};
+
+struct PointImage {
+    static constexpr std::array<Layout, 1> operands{loops::point};
+    static constexpr Layout result = loops::point;
+    using Result = double;
+    AffTransformation2 t;
+    void operator()(const double *const row[], Result *out) const { write_point(affine::image(t, point_at(row[0])), out); }
+};
+
+struct VectorImage {
+    static constexpr std::array<Layout, 1> operands{loops::point};
+    static constexpr Layout result = loops::point;
+    using Result = double;
+    AffTransformation2 t;
+    void operator()(const double *const row[], Result *out) const {
+        const Kernel::Vector_2 v = affine::image(t, Kernel::Vector_2(row[0][0], row[0][1]));
+        out[0] = v.x();
+        out[1] = v.y();
+    }
+};
+
+// The orientation of a triangle's vertices, as Triangle2.orientation gives it.
+struct TriangleOrientation {
+    static constexpr std::array<Layout, 1> operands{loops::triangle};
+    static constexpr Layout result = loops::scalar;
+    using Result = std::int8_t;
+    void operator()(const double *const row[], Result *out) const {
+        const double *v = row[0];
+        *out = static_cast<Result>(CGAL::orientation(point_at(v), point_at(v + 2), point_at(v + 4)));
+    }
+};
+
+// The three-point Circle2 constructor: the kernel's Circle_2(p, q, r).
+struct Circumcircle {
+    static constexpr std::array<Layout, 1> operands{loops::triangle};
+    static constexpr Layout result = loops::circle;
+    using Result = double;
+    void operator()(const double *const row[], Result *out) const {
+        const double *v = row[0];
+        row_layout<Circle2>::write(Circle2{{point_at(v), point_at(v + 2), point_at(v + 4)}}, out);
+    }
+};
+
+struct Circumcenter {
+    static constexpr std::array<Layout, 1> operands{loops::triangle};
+    static constexpr Layout result = loops::point;
+    using Result = double;
+    void operator()(const double *const row[], Result *out) const {
+        const double *v = row[0];
+        write_point(Kernel::Circle_2(point_at(v), point_at(v + 2), point_at(v + 4)).center(), out);
+    }
+};
+
+// IsoRectangle2.bounded_side: the kernel's Iso_rectangle_2::bounded_side.
+struct RectangleBoundedSide {
+    static constexpr std::array<Layout, 2> operands{loops::box, loops::point};
+    static constexpr Layout result = loops::scalar;
+    using Result = std::int8_t;
+    void operator()(const double *const row[], Result *out) const {
+        *out = static_cast<Result>(row_layout<IsoRectangle2>::read(row[0]).value.bounded_side(point_at(row[1])));
+    }
+};
+
+// The classes that have a row layout, for dispatch on a Python class.
+template <class... T>
+struct class_list {};
+using LaidOut = class_list<Point2, Vector2, Direction2, Line2, Segment2, Ray2, Triangle2, Circle2, IsoRectangle2,
+                           Bbox2, WeightedPoint2>;
+
+template <class T>
+PyTypeObject *type_of() {
+    return registration<T>::info->type;
+}
+
+// Calls f(T{}) for the class T that `cls` is (or derives from).
+template <class F, class T, class... Rest>
+py::object dispatch_class(py::handle cls, F &&f, class_list<T, Rest...>) {
+    if (PyType_Check(cls.ptr()) &&
+        PyType_IsSubtype(reinterpret_cast<PyTypeObject *>(cls.ptr()), type_of<T>()))
+        return f(T{});
+    if constexpr (sizeof...(Rest) > 0) {
+        return dispatch_class(cls, std::forward<F>(f), class_list<Rest...>{});
+    } else {
+        throw py::type_error("kind must be one of tarvelo's shape classes, not " + std::string(py::repr(cls)));
+    }
+}
+
+template <class T>
+py::array_t<double> empty_rows(const std::vector<py::ssize_t> &lead) {
+    constexpr Layout l = row_layout<T>::layout;
+    std::vector<py::ssize_t> shape = lead;
+    shape.push_back(l.rows);
+    if (l.cols != 0) shape.push_back(l.cols);
+    return py::array_t<double>(shape);
+}
+
+template <class T>
+std::string class_name() {
+    return type_of<T>()->tp_name;
+}
+
+// Rows of kernel objects of class T, written straight into a new array.
+template <class T>
+py::array rows_of(const py::sequence &objects) {
+    const py::ssize_t n = static_cast<py::ssize_t>(py::len(objects));
+    py::array_t<double> result = empty_rows<T>({n});
+    double *out = result.mutable_data();
+    for (py::ssize_t i = 0; i < n; ++i) {
+        py::handle item = PySequence_Fast_GET_ITEM(objects.ptr(), i);
+        py::detail::make_caster<T> caster;
+        if (!caster.load(item, false))
+            throw py::type_error("objects[" + std::to_string(i) + "]: expected " + class_name<T>() + ", got " +
+                                 Py_TYPE(item.ptr())->tp_name);
+        row_layout<T>::write(py::detail::cast_op<const T &>(caster), out);
+        out += loops::width(row_layout<T>::layout);
+    }
+    return std::move(result);
+}
+
+template <class... T>
+bool laid_out(py::handle cls, class_list<T...>) {
+    return (PyType_IsSubtype(reinterpret_cast<PyTypeObject *>(cls.ptr()), type_of<T>()) || ...);
+}
+
+py::array to_array(py::handle objects, py::handle kind) {
+    const py::handle own_class(reinterpret_cast<PyObject *>(Py_TYPE(objects.ptr())));
+    if (kind.is_none() && laid_out(own_class, LaidOut{})) {
+        return dispatch_class(
+            own_class,
+            [&](auto tag) -> py::object {
+                using T = decltype(tag);
+                py::array_t<double> result = empty_rows<T>({});
+                row_layout<T>::write(py::cast<const T &>(objects), result.mutable_data());
+                return std::move(result);
+            },
+            LaidOut{});
+    }
+    const py::sequence items = py::reinterpret_steal<py::sequence>(
+        PySequence_Fast(objects.ptr(), "objects: expected a kernel object or a sequence of them"));
+    if (!items) throw py::error_already_set();
+    py::handle cls = kind;
+    if (cls.is_none()) {
+        if (py::len(items) == 0)
+            throw py::value_error("objects: an empty sequence has no layout; say which with kind=");
+        cls = py::handle(reinterpret_cast<PyObject *>(Py_TYPE(PySequence_Fast_GET_ITEM(items.ptr(), 0))));
+    }
+    return dispatch_class(
+        cls, [&](auto tag) -> py::object { return rows_of<decltype(tag)>(items); }, LaidOut{});
+}
+
+// The objects of class `kind` that the rows of `rows` hold, in C order of
+// its lead_ndim lead axes, as a flat list.
+py::list objects_of(py::handle kind, const py::array &rows, int lead_ndim) {
+    return dispatch_class(
+               kind,
+               [&](auto tag) -> py::object {
+                   using T = decltype(tag);
+                   constexpr Layout l = row_layout<T>::layout;
+                   const std::array<const py::array *, 1> list{&rows};
+                   const std::vector<loops::index_t> lead = loops::common_lead(list, lead_ndim);
+                   const std::tuple<loops::Operand<loops::width(l)>> ops{
+                       loops::operand<loops::width(l)>(rows, l, lead_ndim, "rows")};
+                   py::list result(static_cast<py::size_t>(loops::row_count(lead)));
+                   py::size_t i = 0;
+                   loops::for_each_row(lead, ops, [&](const double *const row[]) {
+                       PyList_SET_ITEM(result.ptr(), i++, py::cast(row_layout<T>::read(row[0])).release().ptr());
+                   });
+                   return std::move(result);
+               },
+               LaidOut{})
+        .cast<py::list>();
+}
+
+// The union of the point boxes in row order, the first point's box first,
+// as Triangle2.bbox folds its vertices; no rows give the empty Bbox2().
+Bbox2 points_box(const py::array &points, int lead_ndim) {
+    const std::array<const py::array *, 1> list{&points};
+    const std::vector<loops::index_t> lead = loops::common_lead(list, lead_ndim);
+    const std::tuple<loops::Operand<2>> ops{loops::operand<2>(points, loops::point, lead_ndim, "points")};
+    CGAL::Bbox_2 box;
+    bool first = true;
+    const auto fold = [&] {
+        loops::for_each_row(lead, ops, [&](const double *const row[]) {
+            const CGAL::Bbox_2 b = point_box(point_at(row[0]));
+            box = first ? b : box_union(box, b);
+            first = false;
+        });
+    };
+    if (loops::row_count(lead) >= loops::gil_free_rows) {
+        py::gil_scoped_release free;
+        fold();
+    } else {
+        fold();
+    }
+    return Bbox2{box};
+}
+
+template <class T>
+void adopt_core_class() {
+    registration<T>::info = py::detail::get_type_info(typeid(T));
+    if (registration<T>::info == nullptr) throw py::import_error("tarvelo_core does not register its classes");
+}
+
+void adopt_core_classes() {
+    py::module_::import("tarvelo_core");
+    adopt_core_class<Point2>();
+    adopt_core_class<Vector2>();
+    adopt_core_class<OrientationResult>();
+    adopt_core_class<Bbox2>();
+    adopt_core_class<Direction2>();
+    adopt_core_class<Line2>();
+    adopt_core_class<Segment2>();
+    adopt_core_class<Ray2>();
+    adopt_core_class<Triangle2>();
+    adopt_core_class<Circle2>();
+    adopt_core_class<IsoRectangle2>();
+    adopt_core_class<WeightedPoint2>();
+    adopt_core_class<AffTransformation2>();
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_arrays, m) {
+    adopt_core_classes();
+    m.doc() = "Row loops of tarvelo; call them through the tarvelo package, which checks the arguments.";
+    const auto lead = py::arg("lead_ndim");
+    m.def("orientation", [](int n, const py::array &p, const py::array &q, const py::array &r) {
+        return loops::apply(Orientation{}, n, p, q, r);
+    }, lead, py::arg("p"), py::arg("q"), py::arg("r"));
+    m.def("squared_distance", [](int n, const py::array &p, const py::array &q) {
+        return loops::apply(SquaredDistance{}, n, p, q);
+    }, lead, py::arg("p"), py::arg("q"));
+    m.def("transform_points", [](int n, const AffTransformation2 &t, const py::array &p) {
+        return loops::apply(PointImage{t}, n, p);
+    }, lead, py::arg("t"), py::arg("points"));
+    m.def("transform_vectors", [](int n, const AffTransformation2 &t, const py::array &v) {
+        return loops::apply(VectorImage{t}, n, v);
+    }, lead, py::arg("t"), py::arg("vectors"));
+    m.def("triangle_orientation", [](int n, const py::array &t) { return loops::apply(TriangleOrientation{}, n, t); },
+          lead, py::arg("triangles"));
+    m.def("circumcircle", [](int n, const py::array &t) { return loops::apply(Circumcircle{}, n, t); }, lead,
+          py::arg("triangles"));
+    m.def("circumcenter", [](int n, const py::array &t) { return loops::apply(Circumcenter{}, n, t); }, lead,
+          py::arg("triangles"));
+    m.def("rectangle_bounded_side", [](int n, const py::array &r, const py::array &p) {
+        return loops::apply(RectangleBoundedSide{}, n, r, p);
+    }, lead, py::arg("rectangles"), py::arg("points"));
+    m.def("points_box", &points_box, py::arg("points"), lead);
+    m.def("to_array", &to_array, py::arg("objects"), py::arg("kind"));
+    m.def("objects", &objects_of, py::arg("kind"), py::arg("rows"), lead);
+}
