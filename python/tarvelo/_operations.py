@@ -8,8 +8,8 @@ import tarvelo_core as core
 
 from tarvelo import _arrays
 from tarvelo._arguments import (
-    BOXES, CIRCLES, LAYOUTS, LINES, POINTS, RAYS, RECTANGLES, SEGMENTS, TRIANGLES, VECTORS, broadcast, nest,
-    shape_class,
+    BOXES, CIRCLES, LINES, POINTS, RAYS, RECTANGLES, SEGMENTS, TRIANGLES, VECTORS, broadcast, layout_of,
+    nest, shape_class,
 )
 
 
@@ -36,7 +36,7 @@ def _squared_distance(p, q):
     return _arrays.squared_distance(n, p, q)
 
 
-def transform(t, points, kind=core.Point2):
+def transform(t, points, *, kind=core.Point2):
     """Images under t of the points (kind=Point2) or vectors (kind=Vector2)
     in the last axis of `points`, as float64 of the same shape. Segments and
     triangles map vertex by vertex, as their transform methods do."""
@@ -114,7 +114,7 @@ def _measure(table, shapes, kind):
     return loop(n, s)
 
 
-def oriented_side(shape, points, kind=None):
+def oriented_side(shape, points, *, kind=None):
     """oriented_side of each shape against each point (Line2, Triangle2,
     Circle2): 1 on the positive side, 0 on the boundary, -1 on the negative
     side, as int8. `shape` is one object, or an array of shapes of the class
@@ -122,27 +122,27 @@ def oriented_side(shape, points, kind=None):
     return _shape_and_points(_ORIENTED_SIDE, shape, points, kind)
 
 
-def bounded_side(shape, points, kind=None):
+def bounded_side(shape, points, *, kind=None):
     """bounded_side of each shape against each point (Triangle2, Circle2,
     IsoRectangle2): 1 inside, 0 on the boundary, -1 outside, as int8. `shape`
     is one object, or an array of shapes of the class given as kind."""
     return _shape_and_points(_BOUNDED_SIDE, shape, points, kind)
 
 
-def has_on(shape, points, kind=None):
+def has_on(shape, points, *, kind=None):
     """has_on of each shape for each point (Line2, Segment2, Ray2), as bool.
     `shape` is one object, or an array of shapes of the class given as
     kind."""
     return _shape_and_points(_HAS_ON, shape, points, kind)
 
 
-def area(shapes, kind=core.Triangle2):
+def area(shapes, *, kind=core.Triangle2):
     """The signed area of each triangle (Triangle2.area), or of each
     iso-rectangle with kind=IsoRectangle2, as float64."""
     return _measure(_AREA, shapes, kind)
 
 
-def boxes(shapes, kind=None):
+def boxes(shapes, *, kind=None):
     """The bbox() of each segment, triangle, iso-rectangle or circle, as
     float64 rows (xmin, ymin, xmax, ymax). `shapes` is one object, or an
     array of shapes of the class given as kind."""
@@ -169,22 +169,19 @@ def bbox(points):
     return _arrays.points_box(p, n)
 
 
-def to_array(objects, kind=None):
+def to_array(objects, *, kind=None):
     """The rows of a kernel object, or of a sequence of objects of one class,
     as a new float64 array (a sequence of n objects gives n rows). kind names
     the class of an empty sequence."""
-    if kind is not None and kind not in LAYOUTS:
-        raise TypeError(f"kind: expected a class with an array layout, got {getattr(kind, '__name__', repr(kind))}")
+    if kind is not None:
+        layout_of(kind)
     return _arrays.to_array(objects, kind)
 
 
 def to_objects(array, kind):
     """The kind objects held by the rows of array, as nested lists of the
     array's leading shape (one object for a single row)."""
-    layout = LAYOUTS.get(kind)
-    if layout is None:
-        raise TypeError(f"kind: expected a class with an array layout, got {getattr(kind, '__name__', repr(kind))}")
-    n, (rows,) = broadcast(("array", array, layout))
+    n, (rows,) = broadcast(("array", array, layout_of(kind)))
     return nest(_arrays.objects(kind, rows, n), rows.shape[:n])
 
 
