@@ -27,6 +27,7 @@ sys.path[:0] = [str(ROOT / "build" / "bench-baseline")]
 
 import memory_floor  # noqa: E402
 import tarvelo  # noqa: E402
+import tarvelo_core  # noqa: E402
 from tarvelo import AffTransformation2, Point2, Triangle2  # noqa: E402
 
 try:
@@ -107,13 +108,13 @@ def cases():
         "orientation(p, q, r)": {
             "array": (lambda: tarvelo.orientation(P, Q, R), N),
             "numpy": (lambda: numpy_orientation(P, Q, R), N),
-            "scalar loop": (scalar_loop(tarvelo.orientation, point_objects(P, Q, R)), SCALAR_N),
+            "scalar loop": (scalar_loop(tarvelo_core.orientation, point_objects(P, Q, R)), SCALAR_N),
             "floor": (floor(1, P, Q, R), N),
         },
         "squared_distance(p, q)": {
             "array": (lambda: tarvelo.squared_distance(P, Q), N),
             "numpy": (lambda: ((P - Q) ** 2).sum(axis=1), N),
-            "scalar loop": (scalar_loop(lambda p, q: tarvelo.squared_distance(p.x, p.y, q.x, q.y),
+            "scalar loop": (scalar_loop(lambda p, q: tarvelo_core.squared_distance(p.x, p.y, q.x, q.y),
                                         point_objects(P, Q)), SCALAR_N),
             "floor": (floor(8, P, Q), N),
         },
