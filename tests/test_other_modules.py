@@ -1,50 +1,15 @@
 """tarvelo_core beside other extensions: a third-party one that binds a global
 C++ type of the same name as one of its classes imports in either order, and
 each module keeps to its own objects; an extension of this project's own kind
-takes and returns tarvelo_core objects. Both test extensions are compiled once
-by the fixture (into build/test-extensions) with the compiler and binding
-layer the module was built with."""
+takes and returns tarvelo_core objects. Both test extensions come from the
+`extensions` fixture of conftest.py."""
 
-import hashlib
 import os
-import shlex
 import subprocess
 import sys
-import sysconfig
 import textwrap
-from pathlib import Path
 
-import pybind11
 import pytest
-
-ROOT = Path(__file__).resolve().parent.parent
-SOURCES = ROOT / "tests" / "native"
-NAMES = ["foreign_geometry", "core_client"]
-
-
-def compile_extension(name, out_dir):
-    compiler = shlex.split(os.environ.get("CXX", "c++"))
-    target = out_dir / (name + sysconfig.get_config_var("EXT_SUFFIX"))
-    subprocess.run([
-        *compiler, "-std=c++17", "-O1", "-shared", "-fPIC", "-fvisibility=hidden", "-frounding-math",
-        "-ffp-contract=off", "-DCGAL_NDEBUG", f"-I{sysconfig.get_paths()['include']}",
-        f"-I{pybind11.get_include()}", f"-I{ROOT / 'src'}", str(SOURCES / f"{name}.cpp"), "-o", str(target),
-    ], check=True, capture_output=True, text=True)
-
-
-@pytest.fixture(scope="session")
-def extensions():
-    key = hashlib.sha256(os.environ.get("CXX", "c++").encode())
-    for path in sorted([*SOURCES.iterdir(), *(ROOT / "src" / "common").iterdir()]):
-        key.update(path.read_bytes())
-    out_dir = ROOT / "build" / "test-extensions" / key.hexdigest()[:16]
-    if not out_dir.exists():
-        building = out_dir.with_name(out_dir.name + f".{os.getpid()}")
-        building.mkdir(parents=True)
-        for name in NAMES:
-            compile_extension(name, building)
-        building.rename(out_dir)
-    return out_dir
 
 
 def run(extensions, script):
