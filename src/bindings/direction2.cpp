@@ -2,7 +2,6 @@
 // kernel's angle order, equality up to a positive factor and the
 // counterclockwise-in-between test.
 #include "common/affine.hpp"
-#include "common/direction_equality.hpp"
 #include "common/direction_order.hpp"
 #include "common/text.hpp"
 #include "common/value_class.hpp"
@@ -13,14 +12,11 @@ namespace {
 
 using Dir = Kernel::Direction_2;
 
-// Equality with the identity shortcut: an object is always equal to itself,
-// even with a NaN component. The binding layer hands both operands over by
-// reference to the values the Python objects hold, so the same object gives
-// the same address.
-bool equal(const Direction2 &a, const Direction2 &b) {
-    if (&a == &b) return true;
-    return same_direction(a.value.dx(), a.value.dy(), b.value.dx(), b.value.dy());
-}
+// The kernel's equality, with its identity shortcut: a value is always equal
+// to itself, even with a NaN component. The binding layer hands both operands
+// over by reference to the values the Python objects hold, so the same object
+// gives the same address.
+bool equal(const Direction2 &a, const Direction2 &b) { return a.value == b.value; }
 
 }  // namespace
 

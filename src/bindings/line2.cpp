@@ -13,9 +13,12 @@ using L = Kernel::Line_2;
 
 L from_ray(const Ray2 &r) { return line_through(r.value.source(), r.value.second_point()); }
 
-// The identity shortcut in front of the kernel's equality: an object is always
-// equal to itself, even with a NaN coefficient.
-bool equal(const Line2 &self, const Line2 &other) { return &self == &other || lines_equal(self.value, other.value); }
+// The kernel's equality (equal_lineC2), with its identity shortcut: an object
+// is always equal to itself, even with a NaN coefficient, as the binding layer
+// hands the same object over at the same address. Parallel, then the same
+// orientation and offset by the first non-zero coefficient of self, so not
+// symmetric for degenerate or NaN lines.
+bool equal(const Line2 &self, const Line2 &other) { return self.value == other.value; }
 
 }  // namespace
 

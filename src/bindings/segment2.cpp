@@ -23,12 +23,9 @@ void register_Segment2(py::module_ &m) {
         .def(py::init([](const Point2 &p, const Point2 &q) { return Segment2{S(p.value, q.value)}; }))
         .def("source", [](const Segment2 &s) { return Point2{s.value.source()}; })
         .def("target", [](const Segment2 &s) { return Point2{s.value.target()}; })
-        .def("min", [](const Segment2 &s) {
-            return Point2{segment_source_is_smaller(s.value) ? s.value.source() : s.value.target()};
-        })
-        .def("max", [](const Segment2 &s) {
-            return Point2{segment_source_is_smaller(s.value) ? s.value.target() : s.value.source()};
-        })
+        // Lexicographic order by x, then y; on a tie (or NaN) min is the target.
+        .def("min", [](const Segment2 &s) { return Point2{(s.value.min)()}; })
+        .def("max", [](const Segment2 &s) { return Point2{(s.value.max)()}; })
         .def("vertex", vertex)
         .def("point", vertex)
         .def("__getitem__", vertex)
