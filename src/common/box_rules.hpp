@@ -15,10 +15,8 @@ inline CGAL::Bbox_2 segment_box(const Kernel::Segment_2 &s) { return s.bbox(); }
 inline CGAL::Bbox_2 triangle_box(const Kernel::Triangle_2 &t) { return t.bbox(); }
 
 // The union of the two corner boxes, so an inverted rectangle gets ordered
-// bounds; the kernel's Iso_rectangle_2::bbox copies the corners as stored.
-inline CGAL::Bbox_2 rectangle_box(const Kernel::Iso_rectangle_2 &r) {
-    return box_union(point_box(r.min()), point_box(r.max()));
-}
+// bounds.
+inline CGAL::Bbox_2 rectangle_box(const Kernel::Iso_rectangle_2 &r) { return r.bbox(); }
 
 // Intersecting boxes, boundaries included; a comparison with NaN is false, so
 // NaN bounds never rule overlap out.

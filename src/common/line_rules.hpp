@@ -5,11 +5,6 @@
 
 #include "common/wrappers.hpp"
 
-// The line through p along the direction (dx, dy): line_from_point_directionC2.
-inline Kernel::Line_2 line_through_point_along(const Kernel::Point_2 &p, double dx, double dy) {
-    return Kernel::Line_2(p, Kernel::Direction_2(dx, dy));
-}
-
 // The sign of (a*px + b*py) + c, a NaN counting as 0.
 inline int line_oriented_side(const Kernel::Line_2 &l, const Kernel::Point_2 &p) {
     return static_cast<int>(l.oriented_side(p));

@@ -5,14 +5,6 @@
 
 #include "common/wrappers.hpp"
 
-// The ray from p through p + (dx, dy).
-inline Kernel::Ray_2 ray_from_point_and_step(const Kernel::Point_2 &p, double dx, double dy) {
-    return Kernel::Ray_2(p, Kernel::Vector_2(dx, dy));
-}
-
-inline double ray_step_x(const Kernel::Ray_2 &r) { return r.to_vector().x(); }
-inline double ray_step_y(const Kernel::Ray_2 &r) { return r.to_vector().y(); }
-
 // The ray's point for parameter i: the stored points for 0 and 1, otherwise
 // source + step * i.
 inline Kernel::Point_2 ray_point(const Kernel::Ray_2 &r, double i) { return r.point(i); }

@@ -255,23 +255,24 @@ int main() {
         return outcome(circle_outward_box(c), c.bbox(), texts(c));
     });
 
-    // Rectangles: ordered corners give the kernel's box and the kernel's
-    // four-number rectangle; otherwise the box and the rectangle are put in
-    // order here and the kernel takes the corners as they are.
-    check("rectangle_box", 40, [](Draw &g) {
-        const I r = rectangle_from_extremes(g.point(), g.point(), g.point(), g.point());
-        const B ours = rectangle_box(r);
-        const bool ordered = r.xmin() <= r.xmax() && r.ymin() <= r.ymax();
-        return outcome(ours, ordered ? r.bbox() : box_union(point_box((r.min)()), point_box((r.max)())), texts(r));
-    });
+    // Rectangles: four numbers and a box are put in order like two corners;
+    // the kernel takes the four numbers as given (and, before 6.0, the box
+    // too), which is the same rectangle when they are in order.
     check("rectangle_spanned_by", 41, [](Draw &g) {
         const double ax = g.number(), ay = g.number(), bx = g.number(), by = g.number();
-        const I ours = rectangle_spanned_by(ax, ay, bx, by), kernel(ax, ay, bx, by);
+        const I ours = rectangle_spanned_by(ax, ay, bx, by), numbers(ax, ay, bx, by), box(B(ax, ay, bx, by));
         const bool ordered = ax < bx && ay < by;
-        return outcome(ours, ordered ? kernel : I(P(ax, ay), P(bx, by)), texts(ax, ay, bx, by));
+        const I as_given(P(ax, ay), P(bx, by), 0);
+        const I two_corners(P(ax, ay), P(bx, by));
+        return outcome(std::make_tuple(ours, numbers, box),
+                       std::make_tuple(ordered ? numbers : two_corners, as_given,
+                                       CGAL_VERSION_NR >= CGAL_VERSION_NUMBER(6, 0, 0) ? two_corners : as_given),
+                       texts(ax, ay, bx, by));
     });
 
-    // Boxes: dilation in constant time. Finite bounds and distances the
+    // Boxes: scale_box is left out (5.5 has no Bbox_2::scale; 6.0's rounds
+    // differently, see DIFFERENCES.md). Dilation in constant time: finite
+    // bounds and distances the
     // library's step-by-step walk covers quickly; the library negates
     // INT_MIN, which is undefined.
     check("dilate_box", 45, [](Draw &g) {
