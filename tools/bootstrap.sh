@@ -39,7 +39,7 @@ install_debian_packages() {
     libraries_found && return
     if ! command -v apt-get >/dev/null; then
         echo "not a Debian system: install CGAL ≥ 5.5, Boost, GMP and MPFR, then run again" >&2
-        echo "(with a C++17 compiler as \$CXX, here $cxx; the compiler's answer is in build/libraries-probe.log)" >&2
+        echo "(checked with the C++17 compiler \$CXX, here $cxx; its answer is in build/libraries-probe.log)" >&2
         exit 1
     fi
     echo "Installing Debian packages: ${missing[*]}"
