@@ -5,6 +5,7 @@
 # result is already there and up to date, so running it again is quick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+mkdir -p build
 
 cxx=${CXX:-c++}
 debian_packages=(g++ make libcgal-dev libboost-dev libgmp-dev libmpfr-dev)
@@ -13,7 +14,6 @@ debian_packages=(g++ make libcgal-dev libboost-dev libgmp-dev libmpfr-dev)
 # Whether the compiler finds CGAL >= 5.5, Boost, GMP and MPFR, however they were
 # installed. A CGAL from CGAL_DIR is left to CMake, which checks its version.
 libraries_found() {
-    mkdir -p build
     local cgal='#include <CGAL/version.h>
 #if CGAL_VERSION_NR < 1050500000
 #error CGAL older than 5.5
