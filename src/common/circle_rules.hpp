@@ -1,0 +1,70 @@
+// Rules of the oriented circle: a centre, a squared radius and an
+// orientation, the bounded side on the left of a counterclockwise circle. The
+// kernel's own, except the box.
+#pragma once
+
+#include "common/rounding.hpp"
+#include "common/wrappers.hpp"
+
+// An int names a circle's orientation by its sign alone: negative is
+// clockwise, zero and positive are counterclockwise.
+inline CGAL::Orientation circle_orientation_from_int(int orientation) {
+    return orientation < 0 ? CGAL::CLOCKWISE : CGAL::COUNTERCLOCKWISE;
+}
+
+// The circumcircle of p, q, r, oriented as they turn; three collinear points
+// give a non-finite centre and the stored orientation 0.
+inline Kernel::Circle_2 circumcircle(const Kernel::Point_2 &p, const Kernel::Point_2 &q,
+                                     const Kernel::Point_2 &r) {
+    return Kernel::Circle_2(p, q, r);
+}
+
+// By the squared distance from the centre to p (differences, squares, sum,
+// x first) against the squared radius; a NaN on either side counts as on the
+// circle.
+inline int circle_bounded_side(const Kernel::Circle_2 &c, const Kernel::Point_2 &p) {
+    return static_cast<int>(c.bounded_side(p));
+}
+
+// The bounded side times the orientation.
+inline int circle_oriented_side(const Kernel::Circle_2 &c, const Kernel::Point_2 &p) {
+    return static_cast<int>(c.oriented_side(p));
+}
+
+// A circle with orientation 0 has its positive side outside, like a
+// clockwise one.
+inline bool circle_has_on_positive_side(const Kernel::Circle_2 &c, const Kernel::Point_2 &p) {
+    return c.has_on_positive_side(p);
+}
+
+inline bool circle_has_on_negative_side(const Kernel::Circle_2 &c, const Kernel::Point_2 &p) {
+    return c.has_on_negative_side(p);
+}
+
+inline bool circle_has_on_boundary(const Kernel::Circle_2 &c, const Kernel::Point_2 &p) {
+    return c.has_on_boundary(p);
+}
+
+inline bool circle_has_on_bounded_side(const Kernel::Circle_2 &c, const Kernel::Point_2 &p) {
+    return c.has_on_bounded_side(p);
+}
+
+inline bool circle_has_on_unbounded_side(const Kernel::Circle_2 &c, const Kernel::Point_2 &p) {
+    return c.has_on_unbounded_side(p);
+}
+
+// A box that holds every point of the exact circle: the radius rounded up,
+// then each bound rounded away from the centre. A negative squared radius
+// has a NaN root and so NaN bounds. Mirrors Circle_2::bbox (interval
+// arithmetic), written out because for a negative squared radius the kernel
+// gives xmin and ymin a NaN of the other sign.
+inline CGAL::Bbox_2 circle_outward_box(const Kernel::Circle_2 &c) {
+    const CallerRoundingMode caller_mode;
+    const double cx = c.center().x(), cy = c.center().y();
+    const double radius = sqrt_upward(c.squared_radius());
+    const double xmin = difference_downward(cx, radius);
+    const double ymin = difference_downward(cy, radius);
+    const double xmax = sum_upward(cx, radius);
+    const double ymax = sum_upward(cy, radius);
+    return CGAL::Bbox_2(xmin, ymin, xmax, ymax);
+}
