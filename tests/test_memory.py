@@ -8,6 +8,8 @@ import subprocess
 import sys
 import textwrap
 
+import pytest
+
 SCRIPT = """
 import ctypes, tarvelo_core as tc
 fail_allocation = ctypes.CDLL(None).fail_allocation
@@ -33,6 +35,8 @@ for call in calls:
 """
 
 
+@pytest.mark.skipif("libasan" in os.environ.get("LD_PRELOAD", ""),
+                    reason="the address sanitizer's runtime replaces operator new and must be preloaded first")
 def test_a_failed_allocation_while_making_an_object_raises_memory_error(extensions):
     env = {**os.environ, "LD_PRELOAD": str(extensions / "libfailing_new.so")}
     done = subprocess.run([sys.executable, "-c", textwrap.dedent(SCRIPT)], capture_output=True, text=True, env=env)
