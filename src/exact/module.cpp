@@ -1,0 +1,60 @@
+// tarvelo._exact: exact predicates, intersections and squared distances of
+// the kernel's objects and of rows of arrays. Called through tarvelo.exact,
+// which checks and broadcasts the array arguments and turns a refused row
+// (BadRow: operand index, row index, reason) into a ValueError naming the
+// argument and its row.
+#include <pybind11/pybind11.h>
+
+#include <exception>
+
+#include "common/value_class.hpp"
+#include "exact/registry.hpp"
+#include "exact/shapes.hpp"
+
+namespace {
+
+template <class T>
+void adopt_core_class() {
+    registration<T>::info = py::detail::get_type_info(typeid(T));
+    if (registration<T>::info == nullptr) throw py::import_error("tarvelo_core does not register its classes");
+}
+
+void adopt_core_classes() {
+    py::module_::import("tarvelo_core");
+    adopt_core_class<Point2>();
+    adopt_core_class<Vector2>();
+    adopt_core_class<OrientationResult>();
+    adopt_core_class<Bbox2>();
+    adopt_core_class<Direction2>();
+    adopt_core_class<Line2>();
+    adopt_core_class<Segment2>();
+    adopt_core_class<Ray2>();
+    adopt_core_class<Triangle2>();
+    adopt_core_class<Circle2>();
+    adopt_core_class<IsoRectangle2>();
+    adopt_core_class<WeightedPoint2>();
+    adopt_core_class<AffTransformation2>();
+}
+
+PyObject *bad_row_type = nullptr;
+
+}  // namespace
+
+PYBIND11_MODULE(_exact, m) {
+    adopt_core_classes();
+    m.doc() = "Exact predicates and correctly rounded constructions; call them through tarvelo.exact.";
+    bad_row_type = PyErr_NewException("tarvelo._exact.BadRow", PyExc_ValueError, nullptr);
+    if (bad_row_type == nullptr) throw py::error_already_set();
+    m.add_object("BadRow", py::reinterpret_steal<py::object>(bad_row_type));
+    py::register_local_exception_translator([](std::exception_ptr thrown) {
+        try {
+            if (thrown) std::rethrow_exception(thrown);
+        } catch (const exact::BadRow &bad) {
+            PyErr_SetObject(bad_row_type, py::make_tuple(bad.defect.operand, bad.row, bad.defect.reason).ptr());
+        }
+    });
+    exact::register_predicates(m);
+    exact::register_do_intersect(m);
+    exact::register_intersection(m);
+    exact::register_distances(m);
+}

@@ -1,0 +1,186 @@
+// The kernel objects of tarvelo.exact, read from the rows of the array
+// layouts (arrays/layouts.hpp): an object argument is first written as its
+// one row, so objects and arrays go through the same checks and the same
+// conversions. Every double converts exactly into the kernel it is read into:
+// the filtered kernel for predicates, the rational kernel for constructions.
+//
+// A row the exact answer cannot be defined for is refused before any kernel
+// code sees it: the rational kernel cannot represent NaN or infinity (GMP
+// stops the process on them), and a line with a = b = 0, a ray whose two
+// points coincide, a circle with a negative squared radius or no orientation,
+// or a rectangle whose minimum exceeds its maximum is not the shape the
+// kernel's functions are written for.
+#pragma once
+
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Gmpq.h>
+#include <CGAL/Simple_cartesian.h>
+#include <pybind11/pybind11.h>
+
+#include <cmath>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+#include "arrays/layouts.hpp"
+#include "arrays/loops.hpp"
+#include "common/wrappers.hpp"
+
+namespace exact {
+
+namespace py = pybind11;
+
+using Epick = CGAL::Exact_predicates_inexact_constructions_kernel;
+using Rational = CGAL::Simple_cartesian<CGAL::Gmpq>;
+
+// Operands refused: one of them (its index), with the reason as the end of
+// a sentence whose subject is the argument ("p has a NaN or infinite
+// value"), or, with index -1, the operands together, the reason a sentence.
+struct Defect {
+    int operand;
+    const char *reason;
+};
+
+inline const char *non_finite(const double *row, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (!std::isfinite(row[i])) return "has a NaN or infinite value";
+    return nullptr;
+}
+
+// shape<T>: for the core class T, its row width, the reason a row is refused
+// (nullptr when it is not) and the kernel object a valid row is in kernel K.
+template <class T>
+struct shape;
+
+template <class K>
+typename K::Point_2 point_at(const double *row) {
+    return typename K::Point_2(row[0], row[1]);
+}
+
+template <>
+struct shape<Point2> {
+    static constexpr loops::Layout layout = loops::point;
+    static const char *defect(const double *row) { return non_finite(row, 2); }
+    template <class K>
+    static typename K::Point_2 in(const double *row) {
+        return point_at<K>(row);
+    }
+};
+
+template <>
+struct shape<Line2> {
+    static constexpr loops::Layout layout = loops::line;
+    static const char *defect(const double *row) {
+        if (const char *d = non_finite(row, 3)) return d;
+        if (row[0] == 0 && row[1] == 0) return "is not a line: a and b are both zero";
+        return nullptr;
+    }
+    template <class K>
+    static typename K::Line_2 in(const double *row) {
+        return typename K::Line_2(row[0], row[1], row[2]);
+    }
+};
+
+// A segment whose endpoints coincide is a point; the kernel's functions
+// handle it.
+template <>
+struct shape<Segment2> {
+    static constexpr loops::Layout layout = loops::segment;
+    static const char *defect(const double *row) { return non_finite(row, 4); }
+    template <class K>
+    static typename K::Segment_2 in(const double *row) {
+        return typename K::Segment_2(point_at<K>(row), point_at<K>(row + 2));
+    }
+};
+
+template <>
+struct shape<Ray2> {
+    static constexpr loops::Layout layout = loops::segment;
+    static const char *defect(const double *row) {
+        if (const char *d = non_finite(row, 4)) return d;
+        if (row[0] == row[2] && row[1] == row[3]) return "has no direction: its two points coincide";
+        return nullptr;
+    }
+    template <class K>
+    static typename K::Ray_2 in(const double *row) {
+        return typename K::Ray_2(point_at<K>(row), point_at<K>(row + 2));
+    }
+};
+
+// Degenerate triangles are accepted here; the side tests, which have no
+// answer for them, refuse them on their own.
+template <>
+struct shape<Triangle2> {
+    static constexpr loops::Layout layout = loops::triangle;
+    static const char *defect(const double *row) { return non_finite(row, 6); }
+    template <class K>
+    static typename K::Triangle_2 in(const double *row) {
+        return typename K::Triangle_2(point_at<K>(row), point_at<K>(row + 2), point_at<K>(row + 4));
+    }
+};
+
+// A circle of squared radius 0 is its centre.
+template <>
+struct shape<Circle2> {
+    static constexpr loops::Layout layout = loops::circle;
+    static const char *defect(const double *row) {
+        if (const char *d = non_finite(row, 4)) return d;
+        if (row[2] < 0) return "has a negative squared radius";
+        if (row[3] != 1 && row[3] != -1) return "has an orientation other than 1 or -1";
+        return nullptr;
+    }
+    template <class K>
+    static typename K::Circle_2 in(const double *row) {
+        return typename K::Circle_2(point_at<K>(row), row[2], row[3] > 0 ? CGAL::COUNTERCLOCKWISE : CGAL::CLOCKWISE);
+    }
+};
+
+inline const char *inverted_box(const double *row) {
+    if (const char *d = non_finite(row, 4)) return d;
+    if (row[0] > row[2] || row[1] > row[3]) return "is inverted: a minimum exceeds its maximum";
+    return nullptr;
+}
+
+template <>
+struct shape<IsoRectangle2> {
+    static constexpr loops::Layout layout = loops::box;
+    static const char *defect(const double *row) { return inverted_box(row); }
+    template <class K>
+    static typename K::Iso_rectangle_2 in(const double *row) {
+        return typename K::Iso_rectangle_2(point_at<K>(row), point_at<K>(row + 2), 0);
+    }
+};
+
+// A box is read as the kernel's iso-rectangle with its bounds, which is what
+// the library's own box functions do too; they do it outside the filtered
+// kernel's predicates, which would then not be exact.
+template <>
+struct shape<Bbox2> {
+    static constexpr loops::Layout layout = loops::box;
+    static const char *defect(const double *row) { return inverted_box(row); }
+    template <class K>
+    static typename K::Iso_rectangle_2 in(const double *row) {
+        return shape<IsoRectangle2>::in<K>(row);
+    }
+};
+
+// An argument of class T as its row, refused with a ValueError naming it.
+template <class T>
+struct checked_row {
+    double values[loops::width(shape<T>::layout)];
+
+    checked_row(const T &object, const char *name) {
+        row_layout<T>::write(object, values);
+        if (const char *reason = shape<T>::defect(values)) throw py::value_error(std::string(name) + " " + reason);
+    }
+};
+
+// A row refused inside an array loop: the defect and the row's index in C
+// order of the broadcast lead shape. The tarvelo.exact side turns it into a
+// ValueError naming the argument and its row.
+struct BadRow {
+    Defect defect;
+    loops::index_t row;
+};
+
+}  // namespace exact
