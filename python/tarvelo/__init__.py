@@ -20,6 +20,8 @@ from tarvelo._operations import (
     squared_distance, to_array, to_objects, transform, triangle_orientation, triangles, vectors, weighted_points,
     circles, bounded_side,
 )
+from tarvelo import exact
+from tarvelo.exact import do_intersect, intersection
 
 __all__ = [
     "AffTransformation2", "Bbox2", "Circle2", "Direction2", "IsoRectangle2", "Line2", "OrientationResult",
@@ -27,4 +29,5 @@ __all__ = [
     "bbox", "bounded_side", "circles", "circumcenter", "circumcircle", "directions", "iso_rectangles", "lines",
     "orientation", "points", "rays", "segments", "squared_distance", "to_array", "to_objects", "transform",
     "triangle_orientation", "triangles", "vectors", "weighted_points",
+    "exact", "do_intersect", "intersection",
 ]

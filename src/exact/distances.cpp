@@ -1,6 +1,9 @@
 // squared_distance(a, b): the library's squared distance computed in
 // rational arithmetic (it is rational for every pair of these objects),
 // rounded once to the nearest double.
+// CGAL 5.5's ray-ray distance calls the kernel's internal orientation of two
+// vectors without including its declaration.
+#include <CGAL/Kernel/global_functions_internal_2.h>
 #include <CGAL/squared_distance_2.h>
 
 #include "exact/dispatch.hpp"
