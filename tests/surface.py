@@ -138,6 +138,8 @@ class BrokenBoth:
 # class assignment allowed within a family).
 SUBCLASSES = {cls.__name__: type(f"My{cls.__name__}", (cls,), {}) for cls in CLASSES}
 SIBLINGS = {cls.__name__: type(f"Other{cls.__name__}", (cls,), {}) for cls in CLASSES}
+# Subclasses with a plain Python class as second base: still one value each.
+MIXED = {cls.__name__: type(f"Mixed{cls.__name__}", (cls, type("Mixin", (), {})), {}) for cls in CLASSES}
 
 # The two ways to change an object's class: the attribute, and the
 # interpreter's own setter behind it.
@@ -234,6 +236,12 @@ def make_pool():
                         assign(values[0], other)
                     except TypeError:
                         pass
+            # Refused attempts to give a subclass a second bound base leave it as it was.
+            if other not in (cls, int):
+                try:
+                    SUBCLASSES[name].__bases__ = (cls, other)
+                except TypeError:
+                    pass
         entries += [Entry(v, frozenset({name})) for v in values]
         # Blank instances: storage without a value, refused wherever they go.
         entries += [Entry(c.__new__(c), frozenset()) for c in (cls, SUBCLASSES[name])]

@@ -15,7 +15,7 @@ from hypothesis import given
 from hypothesis import strategies as st
 from tarvelo_core import Point2
 from surface import (
-    ASSIGNMENTS, CLASS_BY_NAME, CLASSES, MUTATING, OPERATIONS, SIBLINGS, SUBCLASSES, make_pool, matches,
+    ASSIGNMENTS, CLASS_BY_NAME, CLASSES, MIXED, MUTATING, OPERATIONS, SIBLINGS, SUBCLASSES, make_pool, matches,
 )
 
 TEMPLATE = make_pool()  # the shape of every fresh pool: the same entries in the same order
@@ -131,7 +131,7 @@ def family(cls):
     return next(base for base in cls.__mro__ if base in CLASSES)
 
 
-CLASS_TARGETS = CLASSES + list(SUBCLASSES.values()) + list(SIBLINGS.values()) + [int, object]
+CLASS_TARGETS = CLASSES + list(SUBCLASSES.values()) + list(SIBLINGS.values()) + list(MIXED.values()) + [int, object]
 
 
 @given(holder=st.sampled_from(sorted(set().union(*OF_CLASS.values()))), target=st.sampled_from(CLASS_TARGETS),

@@ -109,3 +109,63 @@ def test_pickling_and_copying_every_class_fail_cleanly(name, protocol):
     for make_copy in (copy.copy, copy.deepcopy):
         with pytest.raises(TypeError, match=message):
             make_copy(obj)
+
+
+TWO_BOUND_BASES = r"^class '{}' cannot derive from both 'tarvelo_core\.{}' and 'tarvelo_core\.{}': each of its objects holds the value of one class$"
+
+
+def bound_base(cls):
+    return next(base for base in cls.__mro__ if base in CLASSES)
+
+
+@pytest.mark.parametrize("bases", [
+    ("Point2", "AffTransformation2"), ("AffTransformation2", "Point2"), ("MySegment2", "Triangle2"),
+    ("Bbox2", "MyVector2"), ("MyCircle2", "MyLine2"),
+])
+def test_a_class_cannot_derive_from_two_bound_classes(bases):
+    # Its objects would hold two values, and an object moved in from a
+    # one-value class (same free function as the first base) would be read as
+    # both.
+    known = {**dict(zip(NAMES, CLASSES)), **{f"My{n}": SUBCLASSES[n] for n in NAMES}}
+    first, second = (known[name] for name in bases)
+    expected = TWO_BOUND_BASES.format("B", bound_base(first).__name__, bound_base(second).__name__)
+    with pytest.raises(TypeError, match=expected):
+        type("B", (first, second), {})
+
+
+@pytest.mark.parametrize("name", [n for n in NAMES if n != "OrientationResult"])
+def test_rebasing_a_subclass_onto_a_second_bound_class_is_refused(name):
+    cls = CLASSES[NAMES.index(name)]
+    other = CLASSES[NAMES.index("Point2" if name != "Point2" else "AffTransformation2")]
+    sub = type(f"Rebased{name}", (cls,), {})
+    obj = canonical(name, subclass=True)
+    obj.__class__ = sub
+    text = repr(obj)
+    with pytest.raises(TypeError, match=TWO_BOUND_BASES.format(sub.__name__, name, other.__name__)):
+        sub.__bases__ = (cls, other)
+    assert sub.__bases__ == (cls,) and sub.__mro__[1] is cls and repr(obj) == text
+    # A plain Python mixin is no second value: allowed, and the object keeps working.
+    mixin = type("Mixin", (), {"extra": lambda self: 1})
+    sub.__bases__ = (cls, mixin)
+    assert obj.extra() == 1 and repr(obj) == text
+
+
+def test_the_crashing_moves_of_two_bound_bases_never_get_a_class():
+    # Each of these ended in reading one class's value as another's.
+    script = """
+import tarvelo_core as tc
+A = type("A", (tc.Point2,), {})
+p = A(1.0, 2.0)
+for bases in [(tc.Point2, tc.AffTransformation2), (tc.AffTransformation2, tc.Point2), (A, tc.AffTransformation2)]:
+    try:
+        type("B", bases, {})
+    except TypeError as error:
+        print("refused")
+try:
+    A.__bases__ = (tc.Point2, tc.AffTransformation2)
+except TypeError:
+    print("refused")
+print(tc.Point2(0, 0).transform(tc.AffTransformation2(tc.Vector2(1, 0))), p)
+"""
+    out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, check=True).stdout
+    assert out.splitlines() == ["refused"] * 4 + ["Point2(1.000000, 0.000000) Point2(1.000000, 2.000000)"]

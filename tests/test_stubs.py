@@ -16,6 +16,9 @@ INSTALLED_STUB = Path(tarvelo_core.__file__).parent / "tarvelo_core-stubs" / "__
 # What the binding layer adds to every class by itself: the cross-module
 # conduit and the guards that refuse pickling.
 BINDING_LAYER_ATTRIBUTES = {"_pybind11_conduit_v1_", "__reduce__", "__reduce_ex__"}
+# The binding layer marks each module-local class with its record under a key
+# that names the binding layer's version and ABI.
+MODULE_LOCAL_MARKER = "__pybind11_module_local_"
 SIGNATURE = re.compile(r"^(?:\d+\. )?(?P<name>\w*)\((?P<params>.*)\) -> (?P<returns>.+)$")
 
 
@@ -118,7 +121,9 @@ def runtime_members(cls):
     return {
         name: value
         for name, value in vars(cls).items()
-        if name not in BINDING_LAYER_ATTRIBUTES and name not in {"__doc__", "__module__", "__hash__"}
+        if name not in BINDING_LAYER_ATTRIBUTES
+        and not name.startswith(MODULE_LOCAL_MARKER)
+        and name not in {"__doc__", "__module__", "__hash__"}
     }
 
 
@@ -192,7 +197,8 @@ def run_mypy(*args):
 def test_stubtest_finds_no_difference(tmp_path):
     # Run elsewhere: stubtest keeps its cache in the working directory.
     result = subprocess.run(
-        [sys.executable, "-m", "mypy.stubtest", "tarvelo_core"], capture_output=True, text=True, cwd=tmp_path
+        [sys.executable, "-m", "mypy.stubtest", "tarvelo_core", "--allowlist", ROOT / "tests" / "stubtest_allowlist.txt"],
+        capture_output=True, text=True, cwd=tmp_path,
     )
     assert result.returncode == 0, result.stdout + result.stderr
 

@@ -10,18 +10,18 @@ void register_AffTransformation2(py::module_ &m) {
         return Point2{affine::image(t, p.value)};
     };
     value_class<AffTransformation2>(m, "AffTransformation2")
-        .def(py::init([] { return affine::matrix(1.0, 0.0, 0.0, 0.0, 1.0, 0.0); }))
-        .def(py::init([](const Vector2 &v) { return affine::translation(v.value.x(), v.value.y()); }),
+        .def(value_init([] { return affine::matrix(1.0, 0.0, 0.0, 0.0, 1.0, 0.0); }))
+        .def(value_init([](const Vector2 &v) { return affine::translation(v.value.x(), v.value.y()); }),
              py::arg("v"))
-        .def(py::init([](double s) { return affine::scaling(s); }), py::arg("s"))
-        .def(py::init([](const Line2 &l) { return affine::reflection(l.value); }), py::arg("l"))
-        .def(py::init([](double sine, double cosine) { return affine::rotation(sine, cosine); }),
+        .def(value_init([](double s) { return affine::scaling(s); }), py::arg("s"))
+        .def(value_init([](const Line2 &l) { return affine::reflection(l.value); }), py::arg("l"))
+        .def(value_init([](double sine, double cosine) { return affine::rotation(sine, cosine); }),
              py::arg("sine"), py::arg("cosine"))
-        .def(py::init([](double m00, double m01, double m02, double m10, double m11, double m12) {
+        .def(value_init([](double m00, double m01, double m02, double m10, double m11, double m12) {
                  return affine::matrix(m00, m01, m02, m10, m11, m12);
              }),
              py::arg("m00"), py::arg("m01"), py::arg("m02"), py::arg("m10"), py::arg("m11"), py::arg("m12"))
-        .def(py::init([](double m00, double m01, double m10, double m11) {
+        .def(value_init([](double m00, double m01, double m10, double m11) {
                  return affine::matrix(m00, m01, 0.0, m10, m11, 0.0);
              }),
              py::arg("m00"), py::arg("m01"), py::arg("m10"), py::arg("m11"))

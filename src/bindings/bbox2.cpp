@@ -43,8 +43,8 @@ bool boxes_overlap(const CGAL::Bbox_2 &self, const CGAL::Bbox_2 &other) {
 
 void register_Bbox2(py::module_ &m) {
     value_class<Bbox2>(m, "Bbox2")
-        .def(py::init([] { return Bbox2{}; }))
-        .def(py::init([](double xmin, double ymin, double xmax, double ymax) {
+        .def(value_init([] { return Bbox2{}; }))
+        .def(value_init([](double xmin, double ymin, double xmax, double ymax) {
                  return Bbox2{{xmin, ymin, xmax, ymax}};
              }),
              py::arg("xmin"), py::arg("ymin"), py::arg("xmax"), py::arg("ymax"))

@@ -88,22 +88,22 @@ Bbox2 outward_bbox(const Circle &c) {
 
 void register_Circle2(py::module_ &m) {
     value_class<Circle2>(m, "Circle2")
-        .def(py::init([](const Point2 &center, double squared_radius, int orientation) {
+        .def(value_init([](const Point2 &center, double squared_radius, int orientation) {
                  return Circle2{{center.value, squared_radius, orientation_from_int(orientation)}};
              }),
              py::arg("center"), py::arg("squared_radius"), py::arg("orientation") = 1)
         // The circumcircle; three collinear points give a non-finite centre
         // and the stored orientation 0.
-        .def(py::init([](const Point2 &p, const Point2 &q, const Point2 &r) {
+        .def(value_init([](const Point2 &p, const Point2 &q, const Point2 &r) {
                  return Circle2{{p.value, q.value, r.value}};
              }),
              py::arg("p"), py::arg("q"), py::arg("r"))
         // The circle with diameter pq, its squared radius measured from p.
-        .def(py::init([](const Point2 &p, const Point2 &q, int orientation) {
+        .def(value_init([](const Point2 &p, const Point2 &q, int orientation) {
                  return Circle2{{p.value, q.value, orientation_from_int(orientation)}};
              }),
              py::arg("p"), py::arg("q"), py::arg("orientation") = 1)
-        .def(py::init([](const Point2 &center, int orientation) {
+        .def(value_init([](const Point2 &center, int orientation) {
                  return Circle2{{center.value, orientation_from_int(orientation)}};
              }),
              py::arg("center"), py::arg("orientation") = 1)

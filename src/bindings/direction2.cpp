@@ -49,14 +49,14 @@ bool equal(const Direction2 &a, const Direction2 &b) {
 
 void register_Direction2(py::module_ &m) {
     value_class<Direction2>(m, "Direction2")
-        .def(py::init([](double x, double y) { return Direction2{Dir(x, y)}; }), py::arg("x"), py::arg("y"))
-        .def(py::init([](const Vector2 &v) { return Direction2{Dir(v.value.x(), v.value.y())}; }), py::arg("v"))
-        .def(py::init([](const Segment2 &s) {
+        .def(value_init([](double x, double y) { return Direction2{Dir(x, y)}; }), py::arg("x"), py::arg("y"))
+        .def(value_init([](const Vector2 &v) { return Direction2{Dir(v.value.x(), v.value.y())}; }), py::arg("v"))
+        .def(value_init([](const Segment2 &s) {
                  const auto &p = s.value.source(), &q = s.value.target();
                  return Direction2{Dir(q.x() - p.x(), q.y() - p.y())};
              }),
              py::arg("s"))
-        .def(py::init([](const Ray2 &r) {
+        .def(value_init([](const Ray2 &r) {
                  const auto &p = r.value.source(), &q = r.value.second_point();
                  return Direction2{Dir(q.x() - p.x(), q.y() - p.y())};
              }),

@@ -20,22 +20,22 @@ IsoRectangle2 spanned_by(double ax, double ay, double bx, double by) {
 
 void register_IsoRectangle2(py::module_ &m) {
     value_class<IsoRectangle2>(m, "IsoRectangle2")
-        .def(py::init([](const Point2 &p, const Point2 &q) {
+        .def(value_init([](const Point2 &p, const Point2 &q) {
                  return spanned_by(p.value.x(), p.value.y(), q.value.x(), q.value.y());
              }),
              py::arg("p"), py::arg("q"))
         // The four extreme points are taken as they are: a left point right
         // of the right point gives an inverted rectangle.
-        .def(py::init([](const Point2 &left, const Point2 &right, const Point2 &bottom, const Point2 &top) {
+        .def(value_init([](const Point2 &left, const Point2 &right, const Point2 &bottom, const Point2 &top) {
                  return IsoRectangle2{Rectangle(Point(left.value.x(), bottom.value.y()),
                                                 Point(right.value.x(), top.value.y()), 0)};
              }),
              py::arg("left"), py::arg("right"), py::arg("bottom"), py::arg("top"))
-        .def(py::init([](double min_x, double min_y, double max_x, double max_y) {
+        .def(value_init([](double min_x, double min_y, double max_x, double max_y) {
                  return spanned_by(min_x, min_y, max_x, max_y);
              }),
              py::arg("min_x"), py::arg("min_y"), py::arg("max_x"), py::arg("max_y"))
-        .def(py::init([](const Bbox2 &bbox) {
+        .def(value_init([](const Bbox2 &bbox) {
                  return spanned_by(bbox.value.xmin(), bbox.value.ymin(), bbox.value.xmax(), bbox.value.ymax());
              }),
              py::arg("bbox"))

@@ -40,21 +40,21 @@ bool equal(const Line2 &self, const Line2 &other) {
 
 void register_Line2(py::module_ &m) {
     value_class<Line2>(m, "Line2")
-        .def(py::init([](double a, double b, double c) { return Line2{L(a, b, c)}; }), py::arg("a"), py::arg("b"),
+        .def(value_init([](double a, double b, double c) { return Line2{L(a, b, c)}; }), py::arg("a"), py::arg("b"),
              py::arg("c"))
-        .def(py::init([](const Point2 &p, const Point2 &q) { return Line2{line_through(p.value, q.value)}; }),
+        .def(value_init([](const Point2 &p, const Point2 &q) { return Line2{line_through(p.value, q.value)}; }),
              py::arg("p"), py::arg("q"))
-        .def(py::init([](const Point2 &p, const Direction2 &d) {
+        .def(value_init([](const Point2 &p, const Direction2 &d) {
                  return Line2{from_point_and_components(p.value, d.value.dx(), d.value.dy())};
              }),
              py::arg("p"), py::arg("d"))
-        .def(py::init([](const Point2 &p, const Vector2 &v) {
+        .def(value_init([](const Point2 &p, const Vector2 &v) {
                  return Line2{from_point_and_components(p.value, v.value.x(), v.value.y())};
              }),
              py::arg("p"), py::arg("v"))
-        .def(py::init([](const Segment2 &s) { return Line2{line_through(s.value.source(), s.value.target())}; }),
+        .def(value_init([](const Segment2 &s) { return Line2{line_through(s.value.source(), s.value.target())}; }),
              py::arg("s"))
-        .def(py::init([](const Ray2 &r) { return Line2{from_ray(r)}; }), py::arg("r"))
+        .def(value_init([](const Ray2 &r) { return Line2{from_ray(r)}; }), py::arg("r"))
         .def_static("from_ray", [](const Ray2 &r) { return Line2{from_ray(r)}; }, py::arg("r"))
         .def_property_readonly("a", [](const Line2 &l) { return l.value.a(); })
         .def_property_readonly("b", [](const Line2 &l) { return l.value.b(); })

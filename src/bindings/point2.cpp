@@ -6,7 +6,7 @@
 
 void register_Point2(py::module_ &m) {
     value_class<Point2>(m, "Point2")
-        .def(py::init([](double x, double y) { return Point2{{x, y}}; }))
+        .def(value_init([](double x, double y) { return Point2{{x, y}}; }))
         .def_property_readonly("x", [](const Point2 &p) { return p.value.x(); })
         .def_property_readonly("y", [](const Point2 &p) { return p.value.y(); })
         .def("__sub__", [](const Point2 &p, const Point2 &q) { return Vector2{p.value - q.value}; })

@@ -47,17 +47,17 @@ bool equal(const R &r1, const R &r2) {
 
 void register_Ray2(py::module_ &m) {
     value_class<Ray2>(m, "Ray2")
-        .def(py::init([](const Point2 &p, const Point2 &q) { return Ray2{R(p.value, q.value)}; }), py::arg("p"),
+        .def(value_init([](const Point2 &p, const Point2 &q) { return Ray2{R(p.value, q.value)}; }), py::arg("p"),
              py::arg("q"))
-        .def(py::init([](const Point2 &p, const Direction2 &d) {
+        .def(value_init([](const Point2 &p, const Direction2 &d) {
                  return from_point_and_step(p.value, d.value.dx(), d.value.dy());
              }),
              py::arg("p"), py::arg("d"))
-        .def(py::init([](const Point2 &p, const Vector2 &v) {
+        .def(value_init([](const Point2 &p, const Vector2 &v) {
                  return from_point_and_step(p.value, v.value.x(), v.value.y());
              }),
              py::arg("p"), py::arg("v"))
-        .def(py::init([](const Point2 &p, const Line2 &l) {
+        .def(value_init([](const Point2 &p, const Line2 &l) {
                  return from_point_and_step(p.value, l.value.b(), -l.value.a());
              }),
              py::arg("p"), py::arg("l"))

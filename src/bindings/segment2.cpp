@@ -33,7 +33,7 @@ bool equal(const S &s, const S &t) {
 
 void register_Segment2(py::module_ &m) {
     value_class<Segment2>(m, "Segment2")
-        .def(py::init([](const Point2 &p, const Point2 &q) { return Segment2{S(p.value, q.value)}; }))
+        .def(value_init([](const Point2 &p, const Point2 &q) { return Segment2{S(p.value, q.value)}; }))
         .def("source", [](const Segment2 &s) { return Point2{s.value.source()}; })
         .def("target", [](const Segment2 &s) { return Point2{s.value.target()}; })
         .def("min", [](const Segment2 &s) {

@@ -60,7 +60,7 @@ int oriented_side(const Triangle &t, const Point &p) {
 
 void register_Triangle2(py::module_ &m) {
     value_class<Triangle2>(m, "Triangle2")
-        .def(py::init([](const Point2 &p, const Point2 &q, const Point2 &r) {
+        .def(value_init([](const Point2 &p, const Point2 &q, const Point2 &r) {
                  return Triangle2{{p.value, q.value, r.value}};
              }),
              py::arg("p"), py::arg("q"), py::arg("r"))

@@ -7,7 +7,7 @@
 void register_Vector2(py::module_ &m) {
     const auto scaled = [](const Vector2 &v, double s) { return Vector2{v.value * s}; };
     value_class<Vector2>(m, "Vector2")
-        .def(py::init([](double x, double y) { return Vector2{{x, y}}; }))
+        .def(value_init([](double x, double y) { return Vector2{{x, y}}; }))
         .def_property_readonly("x", [](const Vector2 &v) { return v.value.x(); })
         .def_property_readonly("y", [](const Vector2 &v) { return v.value.y(); })
         .def("__add__", [](const Vector2 &v, const Vector2 &w) { return Vector2{v.value + w.value}; })

@@ -16,11 +16,11 @@ using Point = Kernel::Point_2;
 // equality look at the point alone.
 void register_WeightedPoint2(py::module_ &m) {
     value_class<WeightedPoint2>(m, "WeightedPoint2")
-        .def(py::init([] { return WeightedPoint2{WeightedPoint(Point(0, 0), 0)}; }))
-        .def(py::init([](const Point2 &p) { return WeightedPoint2{WeightedPoint(p.value)}; }), py::arg("p"))
-        .def(py::init([](const Point2 &p, double w) { return WeightedPoint2{WeightedPoint(p.value, w)}; }),
+        .def(value_init([] { return WeightedPoint2{WeightedPoint(Point(0, 0), 0)}; }))
+        .def(value_init([](const Point2 &p) { return WeightedPoint2{WeightedPoint(p.value)}; }), py::arg("p"))
+        .def(value_init([](const Point2 &p, double w) { return WeightedPoint2{WeightedPoint(p.value, w)}; }),
              py::arg("p"), py::arg("w"))
-        .def(py::init([](double x, double y) { return WeightedPoint2{WeightedPoint(x, y)}; }), py::arg("x"),
+        .def(value_init([](double x, double y) { return WeightedPoint2{WeightedPoint(x, y)}; }), py::arg("x"),
              py::arg("y"))
         .def("point", [](const WeightedPoint2 &wp) { return Point2{wp.value.point()}; })
         .def("weight", [](const WeightedPoint2 &wp) { return wp.value.weight(); })

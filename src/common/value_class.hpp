@@ -1,6 +1,11 @@
-// Class creation shared by every registration, and the guards that keep two
-// legal but odd Python moves from reaching C++ values that are not there:
+// Class creation shared by every registration, and the guards that keep legal
+// but odd Python moves from reaching C++ values that are not there:
 //
+// - The classes are private to this module (module-local), so another
+//   extension that binds C++ types of the same names imports beside it in
+//   either order, and arguments are accepted only as instances of this
+//   module's own classes or their Python subclasses: never as a same-named
+//   class of another module, whose objects hold other bytes.
 // - Pickling and copying are refused with the interpreter's own TypeError for
 //   every protocol. Without the guard, protocols 0 and 1 (and a direct
 //   __reduce__) reach copyreg._reduce_ex, which calls the binding layer's base
@@ -15,8 +20,12 @@
 //   of the module's classes (they share one object layout), after which one
 //   wrapper's bytes would be read as another's. The interpreter refuses to
 //   move an object between types whose instances are freed by different
-//   functions, so each class gets a free function of its own; Python
-//   subclasses inherit it, so a move within one class's family still works.
+//   functions, so each class gets a free function of its own. A Python
+//   subclass inherits the free function of its first base, so moves within
+//   one class's family of single-base subclasses still work, and the
+//   metaclass below refuses any class (made, or re-based through __bases__)
+//   that derives from two of the binding layer's classes: its objects would
+//   hold two values, and a move into or out of it would read one as the other.
 //
 // Each class also keeps its binding record at hand (registration<T>), so that
 // converting arguments and results and creating objects cost no lookup.
@@ -29,25 +38,28 @@
 #include <type_traits>
 #include <utility>
 
+#include "common/class_list.hpp"
 #include "common/wrappers.hpp"
 
 namespace py = pybind11;
 
 // The binding layer's record of each class, kept by the class itself. The
 // binding layer finds it for every class-typed argument, every result and
-// every new object by hashing the C++ type name in a table shared by all
-// modules, and walks that name's bucket, rehashing each name it passes; the
-// cost depends on which other names share the bucket. value_class() sets the
-// pointer when it registers the class (anew in each interpreter that imports
-// the module), and the caster and init_instance below use it.
+// every new object by hashing the C++ type name in a table, and walks that
+// name's bucket, rehashing each name it passes; the cost depends on which
+// other names share the bucket. value_class() sets the pointer when it
+// registers the class (anew in each interpreter that imports the module), and
+// the caster and init_instance below use it. Another extension of this
+// project sets it with adopt_core_classes() (core_classes.hpp).
 template <class T>
 struct registration {
     static inline const py::detail::type_info *info = nullptr;
 };
 
 // The binding layer's argument and result conversion for a class, with the
-// record taken from registration<T> rather than looked up, and refusing
-// instances whose value was never constructed.
+// record taken from registration<T> rather than looked up, accepting only the
+// class and its Python subclasses, and refusing instances whose value was
+// never constructed.
 template <class T>
 class initialized_caster : public py::detail::type_caster_generic {
 public:
@@ -55,7 +67,12 @@ public:
 
     initialized_caster() : type_caster_generic(registration<T>::info) {}
 
-    bool load(py::handle src, bool convert) { return load_impl<initialized_caster>(src, convert); }
+    // Anything else fails here, before the binding layer's fallbacks, which
+    // would take another module's class registered under the same C++ name.
+    bool load(py::handle src, bool convert) {
+        if (!PyType_IsSubtype(Py_TYPE(src.ptr()), registration<T>::info->type)) return false;
+        return load_impl<initialized_caster>(src, convert);
+    }
 
     void load_value(py::detail::value_and_holder &&v_h) {
         if (!v_h.holder_constructed())
@@ -93,16 +110,14 @@ public:
 
 // What the binding layer runs for every new object of a class once its value
 // is in place (class_<T>::init_instance, which looks the record up by name):
-// register the instance and give it a holder that owns the value.
+// give it a holder that owns the value, then register the instance. In that
+// order, an allocation failure while registering leaves the value owned by
+// the object, which frees it as it goes.
 template <class T>
 void init_instance(py::detail::instance *inst, const void *holder_ptr) {
     using Holder = typename py::class_<T>::holder_type;
     static_assert(std::is_same_v<Holder, std::unique_ptr<T>>, "written for the default holder");
     py::detail::value_and_holder v_h = inst->get_value_and_holder(registration<T>::info);
-    if (!v_h.instance_registered()) {
-        py::detail::register_instance(inst, v_h.value_ptr(), v_h.type);
-        v_h.set_instance_registered();
-    }
     if (holder_ptr != nullptr) {
         new (std::addressof(v_h.holder<Holder>()))
             Holder(std::move(*const_cast<Holder *>(static_cast<const Holder *>(holder_ptr))));
@@ -111,26 +126,33 @@ void init_instance(py::detail::instance *inst, const void *holder_ptr) {
         new (std::addressof(v_h.holder<Holder>())) Holder(v_h.value_ptr<T>());
         v_h.set_holder_constructed();
     }
+    if (!v_h.instance_registered()) {
+        py::detail::register_instance(inst, v_h.value_ptr(), v_h.type);
+        v_h.set_instance_registered();
+    }
+}
+
+// A constructor from a function that returns the new value. The binding
+// layer's own py::init(f) moves the value into the object and only then,
+// outside its exception handling, registers the instance, so running out of
+// memory there aborts the interpreter. Handing it the value in a holder makes
+// it register the instance within the call, where an exception becomes
+// MemoryError. The parameters are the function's own, so the generated
+// signature is the same.
+template <class F, class R, class... Args>
+auto holder_init(F make, R (F::*)(Args...) const) {
+    return py::init([make](Args... args) { return std::make_unique<R>(make(std::forward<Args>(args)...)); });
+}
+
+template <class F>
+auto value_init(F make) {
+    return holder_init(make, &F::operator());
 }
 
 #define TARVELO_INITIALIZED_CASTER(T)                                                            \
     template <>                                                                                  \
     class pybind11::detail::type_caster<T> : public initialized_caster<T> {};
-
-TARVELO_INITIALIZED_CASTER(Point2)
-TARVELO_INITIALIZED_CASTER(Vector2)
-TARVELO_INITIALIZED_CASTER(OrientationResult)
-TARVELO_INITIALIZED_CASTER(Bbox2)
-TARVELO_INITIALIZED_CASTER(Direction2)
-TARVELO_INITIALIZED_CASTER(Line2)
-TARVELO_INITIALIZED_CASTER(Segment2)
-TARVELO_INITIALIZED_CASTER(Ray2)
-TARVELO_INITIALIZED_CASTER(Triangle2)
-TARVELO_INITIALIZED_CASTER(Circle2)
-TARVELO_INITIALIZED_CASTER(IsoRectangle2)
-TARVELO_INITIALIZED_CASTER(WeightedPoint2)
-TARVELO_INITIALIZED_CASTER(AffTransformation2)
-
+TARVELO_FOR_EACH_CLASS(TARVELO_INITIALIZED_CASTER)
 #undef TARVELO_INITIALIZED_CASTER
 
 [[noreturn]] inline void refuse_pickling(py::handle self) {
@@ -145,11 +167,61 @@ struct instance_free {
     static void free(void *self) { base(self); }
 };
 
+// Whether a class is one that the binding layer created for a C++ type, as
+// opposed to a Python subclass of one.
+inline bool is_bound_class(py::handle cls) {
+    const auto &bound = py::detail::get_internals().registered_types_py;
+    const auto found = bound.find(reinterpret_cast<PyTypeObject *>(cls.ptr()));
+    return found != bound.end() && found->second.size() == 1 &&
+           reinterpret_cast<PyObject *>(found->second.front()->type) == cls.ptr();
+}
+
+// The method resolution order of a class, refused when it holds more than one
+// bound class. The interpreter asks for it when a class is made and when its
+// __bases__ are reassigned, and undoes either when this raises.
+inline py::object single_bound_base_mro(py::handle cls) {
+    py::object order = py::handle(reinterpret_cast<PyObject *>(&PyType_Type)).attr("mro")(cls);
+    py::handle first;
+    for (py::handle base : order) {
+        if (base.is(cls) || !is_bound_class(base)) continue;
+        if (!first) {
+            first = base;
+            continue;
+        }
+        throw py::type_error("class '" + py::str(cls.attr("__qualname__")).cast<std::string>() +
+                             "' cannot derive from both '" + reinterpret_cast<PyTypeObject *>(first.ptr())->tp_name +
+                             "' and '" + reinterpret_cast<PyTypeObject *>(base.ptr())->tp_name +
+                             "': each of its objects holds the value of one class");
+    }
+    return order;
+}
+
+// The metaclass of the module's classes, and so of their Python subclasses:
+// the binding layer's own, with the check above as its mro(). Made once, when
+// the module is first imported, and kept for the life of the process.
+inline py::handle value_class_metaclass() {
+    static const py::handle metaclass = [] {
+        py::handle base(reinterpret_cast<PyObject *>(py::detail::get_internals().default_metaclass));
+        py::object made = py::type::of(base)(base.attr("__name__"), py::make_tuple(base),
+                                             py::dict(py::arg("__module__") = "tarvelo_core"));
+        made.attr("mro") = py::cpp_function(&single_bound_base_mro, py::name("mro"), py::is_method(made));
+        return made.release();
+    }();
+    return metaclass;
+}
+
+// Another module's loader for a module-local class would hand this class's
+// value to any extension that binds a C++ type of the same name, whatever
+// bytes that type holds. No other module loads through it: this project's
+// other extensions adopt the binding records instead (core_classes.hpp).
+inline void *refuse_foreign_load(PyObject *, const py::detail::type_info *) { return nullptr; }
+
 template <class T>
 py::class_<T> value_class(py::module_ &m, const char *name) {
-    py::class_<T> cls(m, name);
+    py::class_<T> cls(m, name, py::module_local(), py::metaclass(value_class_metaclass()));
     auto *info = py::detail::get_type_info(typeid(T));
     info->init_instance = init_instance<T>;
+    info->module_local_load = refuse_foreign_load;
     registration<T>::info = info;
     auto *type = reinterpret_cast<PyTypeObject *>(cls.ptr());
     instance_free<T>::base = type->tp_free;

@@ -14,7 +14,7 @@ def squared_distance(
     """Return (x1 - x2)**2 + (y1 - y2)**2 of two coordinate pairs."""
 
 class _BindingType(type):
-    """The binding layer's metaclass, shared by every class of the module."""
+    """The metaclass of every class of the module: the binding layer's, refusing a class with two bound bases."""
 
 class Point2(metaclass=_BindingType):
     """A point (x, y); compares and hashes by identity."""
