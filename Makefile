@@ -19,11 +19,13 @@ native-test: setup
 	@$(VENV_PATH) ctest --test-dir build/native-tests --output-on-failure
 
 # Speed against a plain pybind11 binding, pure Python and shapely: times and
-# instruction counts (valgrind), written to build/bench/results.json. Slow, so
-# not part of test.
+# instruction counts (valgrind), written to build/bench/results.json; then the
+# array operations on 10**6 rows against Python loops, numpy, shapely and a
+# memory floor, written to build/bench/arrays.json. Slow, so not part of test.
 bench: setup
 	@bench/prepare.sh
 	.venv/bin/python bench/run.py
+	.venv/bin/python bench/arrays.py
 
 # The wheel of `pip wheel .`, built from scratch and tested in a fresh
 # virtual environment (not part of `make test`).
