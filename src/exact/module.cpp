@@ -7,34 +7,11 @@
 
 #include <exception>
 
-#include "common/value_class.hpp"
+#include "common/core_classes.hpp"
 #include "exact/registry.hpp"
 #include "exact/shapes.hpp"
 
 namespace {
-
-template <class T>
-void adopt_core_class() {
-    registration<T>::info = py::detail::get_type_info(typeid(T));
-    if (registration<T>::info == nullptr) throw py::import_error("tarvelo_core does not register its classes");
-}
-
-void adopt_core_classes() {
-    py::module_::import("tarvelo_core");
-    adopt_core_class<Point2>();
-    adopt_core_class<Vector2>();
-    adopt_core_class<OrientationResult>();
-    adopt_core_class<Bbox2>();
-    adopt_core_class<Direction2>();
-    adopt_core_class<Line2>();
-    adopt_core_class<Segment2>();
-    adopt_core_class<Ray2>();
-    adopt_core_class<Triangle2>();
-    adopt_core_class<Circle2>();
-    adopt_core_class<IsoRectangle2>();
-    adopt_core_class<WeightedPoint2>();
-    adopt_core_class<AffTransformation2>();
-}
 
 PyObject *bad_row_type = nullptr;
 
