@@ -288,3 +288,74 @@ def argument_lists(op):
             yield [argument(kind, way) for kind in overload.params]
         for refused in range(len(overload.params)):
             yield [argument(kind, "refused" if i == refused else "plain") for i, kind in enumerate(overload.params)]
+
+
+# --- the tarvelo package's array functions ------------------------------------
+
+import numpy as np  # noqa: E402
+import tarvelo  # noqa: E402
+
+# Every function of tarvelo that is not tarvelo_core's, with well-formed
+# arguments: rows enough that the loops run without the GIL.
+_ROWS = 3000
+_rng = np.random.default_rng(5)
+_POINTS = _rng.integers(-3, 4, (_ROWS, 2)).astype(np.float64)
+_TRIANGLES = _rng.normal(size=(_ROWS, 3, 2))
+_SEGMENTS = _rng.integers(-2, 3, (_ROWS, 2, 2)).astype(np.float64)
+_BOXES = np.sort(_rng.normal(size=(_ROWS, 2, 2)), axis=1).transpose(0, 2, 1).reshape(_ROWS, 4)
+_LINES = _rng.normal(size=(_ROWS, 3))
+_CIRCLES = np.concatenate([_POINTS, _rng.uniform(0, 9, (_ROWS, 1)), np.sign(_rng.normal(size=(_ROWS, 1)))], axis=1)
+_T = AffTransformation2(0.1, 0.2, 0.3, 0.4, 0.5, 0.6)
+
+ARRAY_CALLS = [
+    ("orientation", (_POINTS, _POINTS[::-1], Point2(0.5, 0.25)), {}),
+    ("squared_distance", (_POINTS, _POINTS[:1]), {}),
+    ("transform", (_T, _POINTS), {}),
+    ("transform", (AffTransformation2(Line2(1, 2, 3)), _POINTS), {"kind": tarvelo.Vector2}),
+    ("triangle_orientation", (_TRIANGLES,), {}),
+    ("circumcircle", (_TRIANGLES,), {}),
+    ("circumcenter", (_TRIANGLES,), {}),
+    ("area", (_TRIANGLES,), {}),
+    ("area", (_BOXES,), {"kind": tarvelo.IsoRectangle2}),
+    ("squared_length", (_SEGMENTS,), {}),
+    ("oriented_side", (_LINES, _POINTS), {"kind": Line2}),
+    ("oriented_side", (tarvelo.Triangle2(Point2(0, 0), Point2(2, 0), Point2(0, 2)), _POINTS), {}),
+    ("oriented_side", (_CIRCLES, _POINTS), {"kind": tarvelo.Circle2}),
+    ("bounded_side", (_TRIANGLES, _POINTS), {"kind": tarvelo.Triangle2}),
+    ("bounded_side", (tarvelo.Circle2(Point2(0, 0), 4.0), _POINTS), {}),
+    ("bounded_side", (_BOXES, _POINTS), {"kind": tarvelo.IsoRectangle2}),
+    ("has_on", (_SEGMENTS, _POINTS), {"kind": Segment2}),
+    ("has_on", (_SEGMENTS, _POINTS), {"kind": tarvelo.Ray2}),
+    ("has_on", (Line2(1, -1, 0), _POINTS), {}),
+    ("boxes", (_TRIANGLES,), {"kind": tarvelo.Triangle2}),
+    ("boxes", (_SEGMENTS,), {"kind": Segment2}),
+    ("boxes", (_BOXES,), {"kind": tarvelo.IsoRectangle2}),
+    ("boxes", (_CIRCLES,), {"kind": tarvelo.Circle2}),
+    ("do_overlap", (_BOXES, _BOXES[::-1]), {}),
+    ("bbox", (_POINTS,), {}),
+    ("to_array", (tarvelo.points(_POINTS[:50]),), {}),
+    ("to_objects", (_TRIANGLES[:50], tarvelo.Triangle2), {}),
+    ("points", (_POINTS[:50],), {}),
+    ("circles", (_CIRCLES[:50],), {}),
+]
+ARRAY_FUNCTIONS = sorted({name for name, _, _ in ARRAY_CALLS} | {
+    name for name in tarvelo.__all__ if name[0].islower() and name not in ("orientation", "squared_distance")})
+
+
+def array_pool():
+    """Arguments for the array functions: arrays of every layout and of the
+    wrong ones, odd dtypes, views, empty and 0-d arrays, ragged lists, kernel
+    objects and classes, and the scalar pool's awkward values."""
+    grid = np.arange(24.0).reshape(3, 4, 2)
+    values = [
+        np.zeros(2), np.zeros((5, 2)), grid, grid[:, ::-1], grid.transpose(1, 0, 2), np.empty((0, 2)),
+        np.empty((2, 0, 3, 2)), np.zeros((4, 3)), np.zeros((4, 4)), np.zeros((6, 3, 2)), np.zeros((6, 2, 2)),
+        np.zeros(()), np.zeros((3, 5)), np.arange(8).reshape(4, 2), np.ones((2, 2), dtype=np.float32),
+        np.array([[np.nan, -0.0], [np.inf, 5e-324]]), np.array([True, False]), np.array([[1 + 2j, 0]]),
+        np.array(["a", "b"]), np.array([Point2(0, 0)], dtype=object), np.zeros(2, dtype=np.longdouble),
+        [[1.0, 2.0], [3.0]], [[0, 1], [2, 3]], [1.0, 2.0], [], [[]], tarvelo.Vector2,
+    ]
+    for cls in (tarvelo.Point2, tarvelo.Triangle2, tarvelo.Circle2, tarvelo.Segment2, tarvelo.IsoRectangle2,
+                tarvelo.Line2, tarvelo.Ray2, tarvelo.Bbox2):
+        values += [cls, canonical(cls.__name__)]
+    return values + [entry.value for entry in make_pool()]

@@ -98,9 +98,25 @@ FAMILIES = {
                      lambda t: (lambda c: (*xy(c.center()), c.squared_radius(), c.orientation()))(Circle2(*t)),
                      np.float64),
     "circumcenter": (("triangle",), tarvelo.circumcenter, lambda t: xy(Circle2(*t).center()), np.float64),
-    "rectangle bounded_side": (("rectangle", "point"), lambda s, p: tarvelo.bounded_side(s, p, kind=IsoRectangle2),
-                               lambda s, p: s.bounded_side(p), np.int8),
+    "squared_length": (("segment",), tarvelo.squared_length, lambda s: s.squared_length(), np.float64),
+    "triangle area": (("triangle",), tarvelo.area, lambda t: t.area(), np.float64),
+    "rectangle area": (("rectangle",), lambda r: tarvelo.area(r, kind=IsoRectangle2), lambda r: r.area(), np.float64),
+    "do_overlap": (("box", "box"), tarvelo.do_overlap, lambda a, b: a.do_overlap(b), np.bool_),
 }
+CLASS_OF = {"line": Line2, "segment": Segment2, "ray": Ray2, "triangle": Triangle2, "circle": Circle2,
+            "rectangle": IsoRectangle2}
+for test, layouts in [("oriented_side", ("line", "triangle", "circle")),
+                      ("bounded_side", ("triangle", "circle", "rectangle")),
+                      ("has_on", ("line", "segment", "ray"))]:
+    FAMILIES.update({
+        f"{layout} {test}": ((layout, "point"),
+                             lambda s, p, test=test, cls=CLASS_OF[layout]: getattr(tarvelo, test)(s, p, kind=cls),
+                             lambda s, p, test=test: getattr(s, test)(p), np.bool_ if test == "has_on" else np.int8)
+        for layout in layouts})
+FAMILIES.update({
+    f"{layout} boxes": ((layout,), lambda s, cls=CLASS_OF[layout]: tarvelo.boxes(s, kind=cls),
+                        lambda s: fields(s.bbox()), np.float64)
+    for layout in ("segment", "triangle", "rectangle", "circle")})
 FAMILIES.update({
     f"transform {i}": (("point",), lambda p, t=t: tarvelo.transform(t, p), lambda p, t=t: xy(p.transform(t)),
                        np.float64)
@@ -120,6 +136,19 @@ def test_every_row_gives_the_scalar_methods_bits(name, source):
     expected = [scalar_function(*(OBJECT[layout](op[i]) for layout, op in zip(layouts, operands)))
                 for i in range(ROWS)]
     assert same(result, expected, dtype)
+
+
+@pytest.mark.parametrize("source", SOURCES)
+def test_one_shape_stands_for_an_array_of_it(source):
+    points = rows("point", source, 5)
+    for layout in ("line", "triangle", "circle", "segment", "ray", "rectangle"):
+        for row in rows(layout, source, 6)[:5]:
+            shape = OBJECT[layout](row)
+            for test in ("oriented_side", "bounded_side", "has_on"):
+                if hasattr(shape, test):
+                    expected = getattr(tarvelo, test)(np.broadcast_to(row, points.shape[:1] + row.shape), points,
+                                                      kind=type(shape))
+                    assert np.array_equal(getattr(tarvelo, test)(shape, points), expected)
 
 
 @pytest.mark.parametrize("source", SOURCES)

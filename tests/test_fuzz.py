@@ -5,17 +5,23 @@ objects that were refused another class. Whatever comes in, a call either
 matches a signature and answers with a result of its declared type, or raises
 TypeError (an argument mismatch, a blank instance, pickling); `Bbox2.dilate`
 alone may also raise its stepping errors. No call changes an argument, other than the box that a
-`Bbox2` method changes in place."""
+`Bbox2` method changes in place. The array functions of tarvelo, called with
+arrays of every layout, shape and dtype and with all of the above, answer with
+an array (or objects) or refuse with a TypeError or ValueError that names the
+argument, and change no argument either."""
 
 import itertools
 import re
 
+import numpy as np
 import pytest
+import tarvelo
 from hypothesis import given
 from hypothesis import strategies as st
-from tarvelo_core import Point2
+from tarvelo_core import Bbox2, OrientationResult, Point2
 from surface import (
-    ASSIGNMENTS, CLASS_BY_NAME, CLASSES, MIXED, MUTATING, OPERATIONS, SIBLINGS, SUBCLASSES, make_pool, matches,
+    ARRAY_FUNCTIONS, ASSIGNMENTS, CLASS_BY_NAME, CLASSES, MIXED, MUTATING, OPERATIONS, SIBLINGS, SUBCLASSES,
+    array_pool, make_pool, matches,
 )
 
 TEMPLATE = make_pool()  # the shape of every fresh pool: the same entries in the same order
@@ -151,3 +157,40 @@ def test_class_assignment_stays_in_the_family_and_the_object_keeps_working(holde
     # Whatever class it ended in, calls with it still answer or refuse cleanly.
     rest = data.draw(st.lists(st.integers(0, len(TEMPLATE) - 1), max_size=3))
     check_call(op, [holder] + rest, {}, pool)
+
+
+# --- the array functions of tarvelo -------------------------------------------
+
+ARRAY_POOL = array_pool()
+ARRAY_RESULTS = (np.ndarray, list, float, OrientationResult, Bbox2) + tuple(CLASSES)
+ARRAY_REFUSAL = re.compile(
+    r"^(\w+(\[\d+\])?: |shapes do not broadcast: |kind must be one of )"  # tarvelo's own checks
+    r"|object has no value: its __init__ never ran$|incompatible function arguments"
+    r"|got multiple values for argument|got an unexpected keyword argument|missing \d+ required positional argument"
+    r"|takes \d+ positional argument")
+
+
+def array_snapshot(value):
+    if isinstance(value, np.ndarray):
+        return value.dtype, value.shape, value.tobytes()
+    if isinstance(value, list):
+        return repr(value)
+    return snapshot(value)
+
+
+@pytest.mark.parametrize("name", ARRAY_FUNCTIONS)
+@given(data=st.data())
+def test_every_array_function_answers_or_refuses_cleanly(name, data):
+    index = st.integers(0, len(ARRAY_POOL) - 1)
+    args = [ARRAY_POOL[i] for i in data.draw(st.lists(index, max_size=4))]
+    kwargs = {"kind": ARRAY_POOL[data.draw(index)]} if data.draw(st.integers(0, 2)) == 0 else {}
+    before = [array_snapshot(value) for value in ARRAY_POOL]
+    try:
+        result = getattr(tarvelo, name)(*args, **kwargs)
+    except (TypeError, ValueError) as error:
+        assert ARRAY_REFUSAL.search(str(error)), (name, str(error))
+    else:
+        assert isinstance(result, ARRAY_RESULTS), (name, type(result))
+        if isinstance(result, np.ndarray):
+            assert result.dtype in (np.float64, np.int8, np.bool_)
+    assert [array_snapshot(value) for value in ARRAY_POOL] == before, f"{name} changed an argument"

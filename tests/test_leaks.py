@@ -11,8 +11,10 @@ import ctypes
 import math
 import sys
 
+import numpy as np
 import pytest
-from surface import OPERATIONS, argument_lists
+import tarvelo
+from surface import ARRAY_CALLS, OPERATIONS, argument_lists
 from tarvelo_core import (
     AffTransformation2, Bbox2, Circle2, Direction2, IsoRectangle2, Line2, Point2, Segment2, Triangle2,
     Vector2, WeightedPoint2,
@@ -89,4 +91,36 @@ def test_shared_transformation_maps_are_released():
     work()
     assert sys.getrefcount(t) == refs
     assert sys.getallocatedblocks() - blocks < CALLS // 10
+    assert heap_bytes() - heap < CALLS
+
+
+BAD_ARRAY_CALLS = [
+    ("orientation", (np.zeros((3, 3)), np.zeros(2), np.zeros(2)), {}),
+    ("orientation", (np.zeros((3, 2)), np.zeros((4, 2)), np.zeros(2)), {}),
+    ("bounded_side", (np.zeros((2, 4)), np.zeros(2)), {}),
+    ("to_array", ([Point2(0, 0), Vector2(0, 0)],), {}),
+    ("to_array", ([Point2.__new__(Point2)],), {}),
+    ("points", ([[1.0], [2.0, 3.0]],), {}),
+]
+
+
+@pytest.mark.parametrize("name, args, kwargs", ARRAY_CALLS + BAD_ARRAY_CALLS,
+                         ids=lambda x: x if isinstance(x, str) else "")
+def test_repeated_array_calls_keep_references_and_memory(name, args, kwargs):
+    function = getattr(tarvelo, name)
+
+    def call():
+        try:
+            function(*args, **kwargs)
+        except (TypeError, ValueError):
+            pass
+
+    for _ in range(CALLS // 4):  # the interpreter specialises the calling code over the first few hundred
+        call()
+    refs = [sys.getrefcount(a) for a in args]
+    blocks, heap = sys.getallocatedblocks(), heap_bytes()
+    for _ in range(CALLS // 4):
+        call()
+    assert [sys.getrefcount(a) for a in args] == refs
+    assert sys.getallocatedblocks() - blocks < CALLS // 40
     assert heap_bytes() - heap < CALLS

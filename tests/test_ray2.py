@@ -234,6 +234,7 @@ def test_has_on(coords, p, on):
         ((0, 0, 1, 1), (0, 50), True),  # x decides: 0 < 0 is false
         ((0, 0, -1, 5), (1, 0), False),  # decided by x: going left
         ((0, 0, -1, 5), (-3, -9), True),
+        ((0, 0, -1, 5), (0, -50), True),  # x decides, going left: 0 > 0 is false
         ((0, 0, 0, 1), (9, 0), True),  # vertical: decided by y
         ((0, 0, 0, 1), (9, -1e-300), False),
         ((0, 0, 0, -1), (9, 1), False),

@@ -1,5 +1,6 @@
 """Python threads using the module at once: every operation on shared objects
-gives in each thread what it gives in one, and the rounding mode that
+gives in each thread what it gives in one, and so does every array function
+of tarvelo, whose loops run without the GIL; and the rounding mode that
 `Circle2.bbox` switches around its own operations never reaches any float
 arithmetic outside it, in its own thread or another."""
 
@@ -7,8 +8,10 @@ import math
 import sys
 import threading
 
+import numpy as np
 import pytest
-from surface import MUTATING, OPERATIONS, argument_lists
+import tarvelo
+from surface import ARRAY_CALLS, MUTATING, OPERATIONS, argument_lists
 from tarvelo_core import Circle2, Point2
 
 THREADS = 4
@@ -100,3 +103,22 @@ def test_circle_box_leaves_every_threads_rounding_to_nearest(frequent_switches):
         return "ok"
 
     assert run_together(lambda i: (boxes if i % 2 else arithmetic)(i)) == ["ok"] * THREADS
+
+
+def array_outcome(name, args, kwargs):
+    """An array function's result as bytes (or text), so that results compare exactly."""
+    result = getattr(tarvelo, name)(*args, **kwargs)
+    if isinstance(result, np.ndarray):
+        return result.dtype.str, result.shape, result.tobytes()
+    return repr(result)
+
+
+def test_threads_running_the_array_loops_at_once_agree_with_one():
+    # Rows enough that each loop runs without the GIL, so the loops of
+    # different threads overlap on the same shared inputs.
+    expected = [array_outcome(*call) for call in ARRAY_CALLS]
+    results = run_together(lambda i: [[array_outcome(*call) for call in ARRAY_CALLS[i:] + ARRAY_CALLS[:i]]
+                                      for _ in range(3)])
+    for i, runs in enumerate(results):
+        for run in runs:
+            assert run == expected[i:] + expected[:i]

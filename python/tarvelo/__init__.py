@@ -16,9 +16,9 @@ from tarvelo_core import (
 )
 
 from tarvelo._operations import (
-    bbox, circumcenter, circumcircle, directions, iso_rectangles, lines, orientation, points, rays, segments,
-    squared_distance, to_array, to_objects, transform, triangle_orientation, triangles, vectors, weighted_points,
-    circles, bounded_side,
+    area, bbox, bounded_side, boxes, circles, circumcenter, circumcircle, directions, do_overlap, has_on,
+    iso_rectangles, lines, orientation, oriented_side, points, rays, segments, squared_distance, squared_length,
+    to_array, to_objects, transform, triangle_orientation, triangles, vectors, weighted_points,
 )
 from tarvelo import exact
 from tarvelo.exact import do_intersect, intersection
@@ -26,8 +26,9 @@ from tarvelo.exact import do_intersect, intersection
 __all__ = [
     "AffTransformation2", "Bbox2", "Circle2", "Direction2", "IsoRectangle2", "Line2", "OrientationResult",
     "Point2", "Ray2", "Segment2", "Triangle2", "Vector2", "WeightedPoint2",
-    "bbox", "bounded_side", "circles", "circumcenter", "circumcircle", "directions", "iso_rectangles", "lines",
-    "orientation", "points", "rays", "segments", "squared_distance", "to_array", "to_objects", "transform",
+    "area", "bbox", "bounded_side", "boxes", "circles", "circumcenter", "circumcircle", "directions",
+    "do_overlap", "has_on", "iso_rectangles", "lines", "orientation", "oriented_side", "points", "rays",
+    "segments", "squared_distance", "squared_length", "to_array", "to_objects", "transform",
     "triangle_orientation", "triangles", "vectors", "weighted_points",
     "exact", "do_intersect", "intersection",
 ]

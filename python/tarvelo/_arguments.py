@@ -88,6 +88,8 @@ def shape_class(name: str, shape: object, kind: type | None, table: dict[type, o
     """The class whose rule applies: the shape's own when it is an object,
     else `kind`, which must name one of `table`'s classes."""
     allowed = ", ".join(cls.__name__ for cls in table)
+    if kind is not None and not isinstance(kind, type):
+        raise TypeError(f"kind: expected a class, one of {allowed}, got {type(kind).__name__}")
     own = next((cls for cls in KERNEL_CLASSES if isinstance(shape, cls)), None)
     if own is not None:
         if kind is not None and not issubclass(own, kind):
@@ -95,7 +97,7 @@ def shape_class(name: str, shape: object, kind: type | None, table: dict[type, o
         kind = own
     elif kind is None:
         raise TypeError(f"{name}: an array of shapes needs kind=, one of {allowed}")
-    match = next((cls for cls in table if isinstance(kind, type) and issubclass(kind, cls)), None)
+    match = next((cls for cls in table if issubclass(kind, cls)), None)
     if match is None:
         raise TypeError(f"{name}: expected one of {allowed} (or an array of them with kind=), "
                         f"got {getattr(kind, '__name__', repr(kind))}")
@@ -111,3 +113,11 @@ def nest(flat: list[object], lead: tuple[int, ...]) -> object:
         return flat
     step = len(flat) // lead[0] if lead[0] else 0
     return [nest(flat[i * step:(i + 1) * step], lead[1:]) for i in range(lead[0])]
+
+
+def layout_of(kind: object) -> Layout:
+    """The layout of the class named by `kind`, for the conversions."""
+    layout = LAYOUTS.get(kind) if isinstance(kind, type) else None
+    if layout is None:
+        raise TypeError(f"kind: expected a class with an array layout, got {getattr(kind, '__name__', repr(kind))}")
+    return layout

@@ -8,7 +8,8 @@ import tarvelo_core as core
 
 from tarvelo import _arrays
 from tarvelo._arguments import (
-    LAYOUTS, POINTS, RECTANGLES, TRIANGLES, VECTORS, broadcast, nest, shape_class,
+    BOXES, CIRCLES, LINES, POINTS, RAYS, RECTANGLES, SEGMENTS, TRIANGLES, VECTORS, broadcast, layout_of,
+    nest, shape_class,
 )
 
 
@@ -35,7 +36,7 @@ def _squared_distance(p, q):
     return _arrays.squared_distance(n, p, q)
 
 
-def transform(t, points, kind=core.Point2):
+def transform(t, points, *, kind=core.Point2):
     """Images under t of the points (kind=Point2) or vectors (kind=Vector2)
     in the last axis of `points`, as float64 of the same shape. Segments and
     triangles map vertex by vertex, as their transform methods do."""
@@ -76,17 +77,89 @@ def circumcenter(triangles):
     return _arrays.circumcenter(n, t)
 
 
-_BOUNDED_SIDE = {core.IsoRectangle2: (RECTANGLES, _arrays.rectangle_bounded_side)}
+# Each side test by the class that offers it: the shape's layout and its loop.
+_ORIENTED_SIDE = {
+    core.Line2: (LINES, _arrays.line_oriented_side),
+    core.Triangle2: (TRIANGLES, _arrays.triangle_oriented_side),
+    core.Circle2: (CIRCLES, _arrays.circle_oriented_side),
+}
+_BOUNDED_SIDE = {
+    core.Triangle2: (TRIANGLES, _arrays.triangle_bounded_side),
+    core.Circle2: (CIRCLES, _arrays.circle_bounded_side),
+    core.IsoRectangle2: (RECTANGLES, _arrays.rectangle_bounded_side),
+}
+_HAS_ON = {
+    core.Line2: (LINES, _arrays.line_has_on),
+    core.Segment2: (SEGMENTS, _arrays.segment_has_on),
+    core.Ray2: (RAYS, _arrays.ray_has_on),
+}
+_AREA = {core.Triangle2: (TRIANGLES, _arrays.triangle_area), core.IsoRectangle2: (RECTANGLES, _arrays.rectangle_area)}
+_BOXES = {
+    core.Segment2: (SEGMENTS, _arrays.segment_box),
+    core.Triangle2: (TRIANGLES, _arrays.triangle_box),
+    core.IsoRectangle2: (RECTANGLES, _arrays.rectangle_box),
+    core.Circle2: (CIRCLES, _arrays.circle_box),
+}
 
 
-def bounded_side(shape, points, kind=None):
-    """bounded_side of each shape against each point: 1 inside, 0 on the
-    boundary, -1 outside, as int8. `shape` is one object, or an array of
-    shapes of the class given as kind."""
-    cls = shape_class("shape", shape, kind, _BOUNDED_SIDE)
-    layout, loop = _BOUNDED_SIDE[cls]
+def _shape_and_points(table, shape, points, kind):
+    layout, loop = table[shape_class("shape", shape, kind, table)]
     n, (s, p) = broadcast(("shape", shape, layout), ("points", points, POINTS))
     return loop(n, s, p)
+
+
+def _measure(table, shapes, kind):
+    layout, loop = table[shape_class("shapes", shapes, kind, table)]
+    n, (s,) = broadcast(("shapes", shapes, layout))
+    return loop(n, s)
+
+
+def oriented_side(shape, points, *, kind=None):
+    """oriented_side of each shape against each point (Line2, Triangle2,
+    Circle2): 1 on the positive side, 0 on the boundary, -1 on the negative
+    side, as int8. `shape` is one object, or an array of shapes of the class
+    given as kind."""
+    return _shape_and_points(_ORIENTED_SIDE, shape, points, kind)
+
+
+def bounded_side(shape, points, *, kind=None):
+    """bounded_side of each shape against each point (Triangle2, Circle2,
+    IsoRectangle2): 1 inside, 0 on the boundary, -1 outside, as int8. `shape`
+    is one object, or an array of shapes of the class given as kind."""
+    return _shape_and_points(_BOUNDED_SIDE, shape, points, kind)
+
+
+def has_on(shape, points, *, kind=None):
+    """has_on of each shape for each point (Line2, Segment2, Ray2), as bool.
+    `shape` is one object, or an array of shapes of the class given as
+    kind."""
+    return _shape_and_points(_HAS_ON, shape, points, kind)
+
+
+def area(shapes, *, kind=core.Triangle2):
+    """The signed area of each triangle (Triangle2.area), or of each
+    iso-rectangle with kind=IsoRectangle2, as float64."""
+    return _measure(_AREA, shapes, kind)
+
+
+def boxes(shapes, *, kind=None):
+    """The bbox() of each segment, triangle, iso-rectangle or circle, as
+    float64 rows (xmin, ymin, xmax, ymax). `shapes` is one object, or an
+    array of shapes of the class given as kind."""
+    return _measure(_BOXES, shapes, kind)
+
+
+def squared_length(segments):
+    """Segment2.squared_length of each segment, as float64."""
+    n, (s,) = broadcast(("segments", segments, SEGMENTS))
+    return _arrays.segment_squared_length(n, s)
+
+
+def do_overlap(a, b):
+    """Bbox2.do_overlap of each pair of boxes (xmin, ymin, xmax, ymax), as
+    bool."""
+    n, (a, b) = broadcast(("a", a, BOXES), ("b", b, BOXES))
+    return _arrays.do_overlap(n, a, b)
 
 
 def bbox(points):
@@ -96,22 +169,19 @@ def bbox(points):
     return _arrays.points_box(p, n)
 
 
-def to_array(objects, kind=None):
+def to_array(objects, *, kind=None):
     """The rows of a kernel object, or of a sequence of objects of one class,
     as a new float64 array (a sequence of n objects gives n rows). kind names
     the class of an empty sequence."""
-    if kind is not None and kind not in LAYOUTS:
-        raise TypeError(f"kind: expected a class with an array layout, got {getattr(kind, '__name__', repr(kind))}")
+    if kind is not None:
+        layout_of(kind)
     return _arrays.to_array(objects, kind)
 
 
 def to_objects(array, kind):
     """The kind objects held by the rows of array, as nested lists of the
     array's leading shape (one object for a single row)."""
-    layout = LAYOUTS.get(kind)
-    if layout is None:
-        raise TypeError(f"kind: expected a class with an array layout, got {getattr(kind, '__name__', repr(kind))}")
-    n, (rows,) = broadcast(("array", array, layout))
+    n, (rows,) = broadcast(("array", array, layout_of(kind)))
     return nest(_arrays.objects(kind, rows, n), rows.shape[:n])
 
 

@@ -7,12 +7,22 @@
 #include <pybind11/pybind11.h>
 
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "arrays/layouts.hpp"
 #include "arrays/loops.hpp"
 #include "common/affine.hpp"
+#include "common/box_rules.hpp"
 #include "common/box_union.hpp"
+#include "common/circle_rules.hpp"
+#include "common/core_classes.hpp"
+#include "common/line_rules.hpp"
+#include "common/ray_rules.hpp"
+#include "common/rectangle_rules.hpp"
+#include "common/segment_rules.hpp"
+#include "common/triangle_rules.hpp"
 #include "common/value_class.hpp"
 #include "common/wrappers.hpp"
 
@@ -77,14 +87,14 @@ struct TriangleOrientation {
     }
 };
 
-// The three-point Circle2 constructor: the kernel's Circle_2(p, q, r).
+// The three-point Circle2 constructor.
 struct Circumcircle {
     static constexpr std::array<Layout, 1> operands{loops::triangle};
     static constexpr Layout result = loops::circle;
     using Result = double;
     void operator()(const double *const row[], Result *out) const {
         const double *v = row[0];
-        row_layout<Circle2>::write(Circle2{{point_at(v), point_at(v + 2), point_at(v + 4)}}, out);
+        row_layout<Circle2>::write(Circle2{circumcircle(point_at(v), point_at(v + 2), point_at(v + 4))}, out);
     }
 };
 
@@ -94,19 +104,61 @@ struct Circumcenter {
     using Result = double;
     void operator()(const double *const row[], Result *out) const {
         const double *v = row[0];
-        write_point(Kernel::Circle_2(point_at(v), point_at(v + 2), point_at(v + 4)).center(), out);
+        write_point(circumcircle(point_at(v), point_at(v + 2), point_at(v + 4)).center(), out);
     }
 };
 
-// IsoRectangle2.bounded_side: the kernel's Iso_rectangle_2::bounded_side.
-struct RectangleBoundedSide {
-    static constexpr std::array<Layout, 2> operands{loops::box, loops::point};
+// A rule of a shape against a point, as the shape's method applies it: the
+// shape of row[0] in its class's layout, the point of row[1].
+template <class Shape, auto rule>
+struct ShapeAndPoint {
+    static constexpr std::array<Layout, 2> operands{row_layout<Shape>::layout, loops::point};
     static constexpr Layout result = loops::scalar;
-    using Result = std::int8_t;
+    using Result = std::conditional_t<std::is_same_v<decltype(rule(std::declval<const decltype(Shape::value) &>(),
+                                                                   std::declval<const Point &>())),
+                                                     bool>,
+                                      bool, std::int8_t>;
     void operator()(const double *const row[], Result *out) const {
-        *out = static_cast<Result>(row_layout<IsoRectangle2>::read(row[0]).value.bounded_side(point_at(row[1])));
+        *out = static_cast<Result>(rule(row_layout<Shape>::read(row[0]).value, point_at(row[1])));
     }
 };
+
+// A measure of each shape: a number, or a box as (xmin, ymin, xmax, ymax).
+template <class Shape, auto rule, bool gives_box = false>
+struct Measure {
+    static constexpr std::array<Layout, 1> operands{row_layout<Shape>::layout};
+    static constexpr Layout result = gives_box ? loops::box : loops::scalar;
+    using Result = double;
+    void operator()(const double *const row[], Result *out) const {
+        if constexpr (gives_box) {
+            row_layout<Bbox2>::write(Bbox2{rule(row_layout<Shape>::read(row[0]).value)}, out);
+        } else {
+            *out = rule(row_layout<Shape>::read(row[0]).value);
+        }
+    }
+};
+
+struct BoxesOverlap {
+    static constexpr std::array<Layout, 2> operands{loops::box, loops::box};
+    static constexpr Layout result = loops::scalar;
+    using Result = bool;
+    void operator()(const double *const row[], Result *out) const {
+        *out = boxes_overlap(row_layout<Bbox2>::read(row[0]).value, row_layout<Bbox2>::read(row[1]).value);
+    }
+};
+
+template <class Op>
+void def_shape_and_point(py::module_ &m, const char *name) {
+    m.def(name, [](int n, const py::array &shapes, const py::array &points) {
+        return loops::apply(Op{}, n, shapes, points);
+    }, py::arg("lead_ndim"), py::arg("shapes"), py::arg("points"));
+}
+
+template <class Op>
+void def_measure(py::module_ &m, const char *name) {
+    m.def(name, [](int n, const py::array &shapes) { return loops::apply(Op{}, n, shapes); }, py::arg("lead_ndim"),
+          py::arg("shapes"));
+}
 
 // The classes that have a row layout, for dispatch on a Python class.
 template <class... T>
@@ -242,29 +294,6 @@ Bbox2 points_box(const py::array &points, int lead_ndim) {
     return Bbox2{box};
 }
 
-template <class T>
-void adopt_core_class() {
-    registration<T>::info = py::detail::get_type_info(typeid(T));
-    if (registration<T>::info == nullptr) throw py::import_error("tarvelo_core does not register its classes");
-}
-
-void adopt_core_classes() {
-    py::module_::import("tarvelo_core");
-    adopt_core_class<Point2>();
-    adopt_core_class<Vector2>();
-    adopt_core_class<OrientationResult>();
-    adopt_core_class<Bbox2>();
-    adopt_core_class<Direction2>();
-    adopt_core_class<Line2>();
-    adopt_core_class<Segment2>();
-    adopt_core_class<Ray2>();
-    adopt_core_class<Triangle2>();
-    adopt_core_class<Circle2>();
-    adopt_core_class<IsoRectangle2>();
-    adopt_core_class<WeightedPoint2>();
-    adopt_core_class<AffTransformation2>();
-}
-
 }  // namespace
 
 PYBIND11_MODULE(_arrays, m) {
@@ -289,9 +318,25 @@ PYBIND11_MODULE(_arrays, m) {
           py::arg("triangles"));
     m.def("circumcenter", [](int n, const py::array &t) { return loops::apply(Circumcenter{}, n, t); }, lead,
           py::arg("triangles"));
-    m.def("rectangle_bounded_side", [](int n, const py::array &r, const py::array &p) {
-        return loops::apply(RectangleBoundedSide{}, n, r, p);
-    }, lead, py::arg("rectangles"), py::arg("points"));
+    def_shape_and_point<ShapeAndPoint<Line2, line_oriented_side>>(m, "line_oriented_side");
+    def_shape_and_point<ShapeAndPoint<Triangle2, triangle_oriented_side>>(m, "triangle_oriented_side");
+    def_shape_and_point<ShapeAndPoint<Circle2, circle_oriented_side>>(m, "circle_oriented_side");
+    def_shape_and_point<ShapeAndPoint<Triangle2, triangle_bounded_side>>(m, "triangle_bounded_side");
+    def_shape_and_point<ShapeAndPoint<Circle2, circle_bounded_side>>(m, "circle_bounded_side");
+    def_shape_and_point<ShapeAndPoint<IsoRectangle2, rectangle_bounded_side>>(m, "rectangle_bounded_side");
+    def_shape_and_point<ShapeAndPoint<Line2, line_has_on>>(m, "line_has_on");
+    def_shape_and_point<ShapeAndPoint<Segment2, segment_has_on>>(m, "segment_has_on");
+    def_shape_and_point<ShapeAndPoint<Ray2, ray_has_on>>(m, "ray_has_on");
+    def_measure<Measure<Triangle2, triangle_signed_area>>(m, "triangle_area");
+    def_measure<Measure<IsoRectangle2, rectangle_area>>(m, "rectangle_area");
+    def_measure<Measure<Segment2, segment_squared_length>>(m, "segment_squared_length");
+    def_measure<Measure<Segment2, segment_box, true>>(m, "segment_box");
+    def_measure<Measure<Triangle2, triangle_box, true>>(m, "triangle_box");
+    def_measure<Measure<IsoRectangle2, rectangle_box, true>>(m, "rectangle_box");
+    def_measure<Measure<Circle2, circle_outward_box, true>>(m, "circle_box");
+    m.def("do_overlap", [](int n, const py::array &a, const py::array &b) {
+        return loops::apply(BoxesOverlap{}, n, a, b);
+    }, lead, py::arg("a"), py::arg("b"));
     m.def("points_box", &points_box, py::arg("points"), lead);
     m.def("to_array", &to_array, py::arg("objects"), py::arg("kind"));
     m.def("objects", &objects_of, py::arg("kind"), py::arg("rows"), lead);

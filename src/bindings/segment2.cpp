@@ -1,9 +1,9 @@
 // Segment2: the directed closed segment from a source to a target.
 // No parameter has a name; every index is reduced by its lowest bit.
 #include "common/affine.hpp"
-#include "common/box_union.hpp"
+#include "common/box_rules.hpp"
 #include "common/line_through.hpp"
-#include "common/ordering.hpp"
+#include "common/segment_rules.hpp"
 #include "common/text.hpp"
 #include "common/value_class.hpp"
 #include "common/wrappers.hpp"
@@ -16,19 +16,6 @@ using S = Kernel::Segment_2;
 
 Point2 vertex(const Segment2 &s, int i) { return Point2{(i & 1) == 0 ? s.value.source() : s.value.target()}; }
 
-// Lexicographic order by x, then y; on a tie (or NaN) min is the target.
-bool source_is_smaller(const S &s) {
-    const P &p = s.source(), &q = s.target();
-    if (p.x() < q.x()) return true;
-    if (q.x() < p.x()) return false;
-    return p.y() < q.y();
-}
-
-bool equal(const S &s, const S &t) {
-    return s.source().x() == t.source().x() && s.source().y() == t.source().y() &&
-           s.target().x() == t.target().x() && s.target().y() == t.target().y();
-}
-
 }  // namespace
 
 void register_Segment2(py::module_ &m) {
@@ -37,20 +24,16 @@ void register_Segment2(py::module_ &m) {
         .def("source", [](const Segment2 &s) { return Point2{s.value.source()}; })
         .def("target", [](const Segment2 &s) { return Point2{s.value.target()}; })
         .def("min", [](const Segment2 &s) {
-            return Point2{source_is_smaller(s.value) ? s.value.source() : s.value.target()};
+            return Point2{segment_source_is_smaller(s.value) ? s.value.source() : s.value.target()};
         })
         .def("max", [](const Segment2 &s) {
-            return Point2{source_is_smaller(s.value) ? s.value.target() : s.value.source()};
+            return Point2{segment_source_is_smaller(s.value) ? s.value.target() : s.value.source()};
         })
         .def("vertex", vertex)
         .def("point", vertex)
         .def("__getitem__", vertex)
         .def("squared_length",
-             [](const Segment2 &s) {
-                 const double dx = s.value.source().x() - s.value.target().x();
-                 const double dy = s.value.source().y() - s.value.target().y();
-                 return dx * dx + dy * dy;
-             })
+             [](const Segment2 &s) { return segment_squared_length(s.value); })
         .def("direction",
              [](const Segment2 &s) {
                  const P &p = s.value.source(), &q = s.value.target();
@@ -71,23 +54,13 @@ void register_Segment2(py::module_ &m) {
         .def("is_horizontal", [](const Segment2 &s) { return s.value.source().y() == s.value.target().y(); })
         .def("is_vertical", [](const Segment2 &s) { return s.value.source().x() == s.value.target().x(); })
         .def("has_on",
-             [](const Segment2 &s, const Point2 &pt) {
-                 const P &a = s.value.source(), &b = s.value.target(), &p = pt.value;
-                 const double u = (b.x() - a.x()) * (p.y() - a.y());
-                 const double w = (b.y() - a.y()) * (p.x() - a.x());
-                 if (u < w || w < u) return false;
-                 return collinear_between(a, p, b);
-             })
+             [](const Segment2 &s, const Point2 &p) { return segment_has_on(s.value, p.value); })
         .def("collinear_has_on",
-             [](const Segment2 &s, const Point2 &p) {
-                 return collinear_between(s.value.source(), p.value, s.value.target());
-             })
+             [](const Segment2 &s, const Point2 &p) { return segment_collinear_has_on(s.value, p.value); })
         .def("bbox",
-             [](const Segment2 &s) {
-                 return Bbox2{box_union(point_box(s.value.source()), point_box(s.value.target()))};
-             })
-        .def("__eq__", [](const Segment2 &s, const Segment2 &t) { return equal(s.value, t.value); })
-        .def("__ne__", [](const Segment2 &s, const Segment2 &t) { return !equal(s.value, t.value); })
+             [](const Segment2 &s) { return Bbox2{segment_box(s.value)}; })
+        .def("__eq__", [](const Segment2 &s, const Segment2 &t) { return segments_equal(s.value, t.value); })
+        .def("__ne__", [](const Segment2 &s, const Segment2 &t) { return !segments_equal(s.value, t.value); })
         .def("__repr__",
              [](const Segment2 &s) {
                  const P &p = s.value.source(), &q = s.value.target();

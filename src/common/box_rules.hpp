@@ -1,0 +1,54 @@
+// Boxes: the boxes of the shapes made of points, overlap, and the in-place
+// dilation and scaling of Bbox2.
+#pragma once
+
+#include <cstdint>
+
+#include "common/box_union.hpp"
+#include "common/float_steps.hpp"
+#include "common/wrappers.hpp"
+
+inline CGAL::Bbox_2 segment_box(const Kernel::Segment_2 &s) {
+    return box_union(point_box(s.source()), point_box(s.target()));
+}
+
+// The union of the three vertex boxes, folded in vertex order.
+inline CGAL::Bbox_2 triangle_box(const Kernel::Triangle_2 &t) {
+    return box_union(box_union(point_box(t[0]), point_box(t[1])), point_box(t[2]));
+}
+
+// The union of the two corner boxes, so an inverted rectangle gets ordered
+// bounds.
+inline CGAL::Bbox_2 rectangle_box(const Kernel::Iso_rectangle_2 &r) {
+    return box_union(point_box(r.min()), point_box(r.max()));
+}
+
+// Intersecting boxes, boundaries included; a comparison with NaN is false, so
+// NaN bounds never rule overlap out.
+inline bool boxes_overlap(const CGAL::Bbox_2 &self, const CGAL::Bbox_2 &other) {
+    if (other.xmin() > self.xmax()) return false;
+    if (self.xmin() > other.xmax()) return false;
+    if (other.ymin() > self.ymax()) return false;
+    if (self.ymin() > other.ymax()) return false;
+    return true;
+}
+
+// Bound by bound, each result stored before the next bound is advanced, so
+// the bounds already replaced stay replaced when a later one throws. The
+// lower bounds move by -dist, computed in 64 bits: dilate(INT_MIN) moves every
+// bound by 2^31 steps, the lower ones up and the upper ones down.
+inline void dilate_box(CGAL::Bbox_2 &b, int dist) {
+    const std::int64_t up = dist, down = -up;
+    b = CGAL::Bbox_2(float_steps::advance(b.xmin(), down), b.ymin(), b.xmax(), b.ymax());
+    b = CGAL::Bbox_2(b.xmin(), float_steps::advance(b.ymin(), down), b.xmax(), b.ymax());
+    b = CGAL::Bbox_2(b.xmin(), b.ymin(), float_steps::advance(b.xmax(), up), b.ymax());
+    b = CGAL::Bbox_2(b.xmin(), b.ymin(), b.xmax(), float_steps::advance(b.ymax(), up));
+}
+
+// Scaling about the centre: per axis centre = (lo + hi) * 0.5,
+// half = (hi - lo) * 0.5 * factor, then centre -+ half.
+inline void scale_box(CGAL::Bbox_2 &b, double factor) {
+    const double cx = (b.xmin() + b.xmax()) * 0.5, hx = (b.xmax() - b.xmin()) * 0.5 * factor;
+    const double cy = (b.ymin() + b.ymax()) * 0.5, hy = (b.ymax() - b.ymin()) * 0.5 * factor;
+    b = CGAL::Bbox_2(cx - hx, cy - hy, cx + hx, cy + hy);
+}
