@@ -143,7 +143,7 @@ def _side(table: dict[type, tuple[Layout, Callable[..., np.ndarray]]], single: C
     return _rows(loop, ("shape", shape, layout), ("points", points, POINTS))
 
 
-def oriented_side(shape: Any, points: Any, kind: type | None = None) -> Any:
+def oriented_side(shape: Any, points: Any, *, kind: type | None = None) -> Any:
     """The exact oriented side of the points for a Line2, Triangle2 or
     Circle2: 1 positive, -1 negative, 0 on the boundary. `shape` is one object
     or an array of shapes of the class given as kind. A degenerate triangle
@@ -151,14 +151,14 @@ def oriented_side(shape: Any, points: Any, kind: type | None = None) -> Any:
     return _side(_ORIENTED_SIDE, _exact.oriented_side, shape, points, kind)
 
 
-def bounded_side(shape: Any, points: Any, kind: type | None = None) -> Any:
+def bounded_side(shape: Any, points: Any, *, kind: type | None = None) -> Any:
     """The exact bounded side of the points for a Triangle2, Circle2 or
     IsoRectangle2: 1 inside, 0 on the boundary, -1 outside. A degenerate
     triangle is refused. An int, or an int8 array."""
     return _side(_BOUNDED_SIDE, _exact.bounded_side, shape, points, kind)
 
 
-def has_on(shape: Any, points: Any, kind: type | None = None) -> Any:
+def has_on(shape: Any, points: Any, *, kind: type | None = None) -> Any:
     """Whether the points lie exactly on a Line2, Segment2 or Ray2. A bool,
     or a bool array."""
     return _side(_HAS_ON, _exact.has_on, shape, points, kind)
@@ -199,7 +199,7 @@ _SQUARED_DISTANCE = {core.Point2: (POINTS, _exact.point_squared_distance_rows),
                      core.Line2: (LINES, _exact.line_squared_distance_rows)}
 
 
-def squared_distance(a: Any, b: Any, kind: type | None = None) -> Any:
+def squared_distance(a: Any, b: Any, *, kind: type | None = None) -> Any:
     """The exact squared distance rounded to the nearest double, for any two
     of Point2, Line2, Segment2, Ray2 and Triangle2 (a float). Arrays: `a`
     holds points, `b` points, segments or lines, given as objects or as an
