@@ -4,11 +4,15 @@ formulas of tarvelo_core get signs wrong; intersections and distances
 against the exact value rounded to nearest (float(Fraction) rounds
 correctly); refusals of inputs with no exact answer."""
 
+import importlib
 import math
 import subprocess
 import sys
 import threading
+import xml.etree.ElementTree as ET
+from collections import Counter
 from fractions import Fraction as F
+from pathlib import Path
 
 import numpy as np
 import pytest
@@ -21,6 +25,7 @@ from exact import TINY, bits
 
 P = Point2
 N = 400
+SVG = "{http://www.w3.org/2000/svg}"
 
 
 def sign(x):
@@ -590,3 +595,29 @@ def test_loops_run_in_threads_at_once():
     assert len(results) == 4
     for points, distances in results:
         assert points.tobytes() == serial[0].tobytes() and distances.tobytes() == serial[1].tobytes()
+
+
+# ---- The gallery's picture of the two orientation maps ----------------------
+
+def test_exact_orientation_example(tmp_path, monkeypatch):
+    examples = Path(__file__).resolve().parent.parent / "examples"
+    monkeypatch.syspath_prepend(str(examples))
+    gallery = importlib.import_module("exact_orientation")
+    points = gallery.grid_points(12)
+    expected = [[det_orientation(p, (12, 12), (24, 24)) for p in row] for row in points]
+    assert gallery.exact_signs(points) == expected
+    assert gallery.double_signs(points) != expected
+
+    path = tmp_path / "exact_orientation.svg"
+    done = subprocess.run([sys.executable, str(examples / "exact_orientation.py"), str(path)],
+                          capture_output=True, text=True)
+    assert done.returncode == 0, done.stderr
+    cells = Counter(e.get("class") for e in ET.parse(path).getroot().iter(SVG + "rect") if e.get("class"))
+    size = gallery.SIZE
+    # The exact map: collinear on the diagonal, one sign on each side of it;
+    # beside it the double formula's map.
+    exact_cells = Counter({"sign0": size, "sign1": size * (size - 1) // 2, "sign-1": size * (size - 1) // 2})
+    double_cells = Counter(f"sign{s}" for row in gallery.double_signs(gallery.grid_points()) for s in row)
+    assert cells == exact_cells + double_cells
+    wrong = int(done.stdout.split()[0])
+    assert 0 < wrong < size * size
