@@ -6,6 +6,7 @@
 #include "exact/dispatch.hpp"
 #include "exact/registry.hpp"
 #include "exact/rules.hpp"
+#include "exact/segments.hpp"
 
 namespace exact {
 namespace {
@@ -16,12 +17,6 @@ template <class A, class B>
 bool do_intersect(const A &a, const B &b) {
     return Epick().do_intersect_2_object()(a, b);
 }
-
-struct SegmentsDoIntersect {
-    using Kernel = Epick;
-    using Result = bool;
-    static bool eval(const Epick::Segment_2 &a, const Epick::Segment_2 &b) { return do_intersect(a, b); }
-};
 
 }  // namespace
 
@@ -39,7 +34,7 @@ void register_do_intersect(py::module_ &m) {
         });
     });
     m.def("segments_do_intersect_rows", [](int lead_ndim, const py::array &a, const py::array &b) {
-        return loops::apply(RowRule<SegmentsDoIntersect, Segment2, Segment2>{}, lead_ndim, a, b);
+        return loops::apply(RowRule<SegmentsMeet, Segment2, Segment2>{}, lead_ndim, a, b);
     });
 }
 

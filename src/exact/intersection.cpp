@@ -16,6 +16,7 @@
 #include "exact/registry.hpp"
 #include "exact/rounding.hpp"
 #include "exact/rules.hpp"
+#include "exact/segments.hpp"
 
 namespace exact {
 namespace {
@@ -105,8 +106,7 @@ struct SegmentIntersection {
         out[0] = nan;
         out[1] = nan;
         out[2] = 0;
-        if (!Epick().do_intersect_2_object()(shape<Segment2>::in<Epick>(rows[0]), shape<Segment2>::in<Epick>(rows[1])))
-            return;
+        if (!SegmentsMeet::eval(shape<Segment2>::in<Epick>(rows[0]), shape<Segment2>::in<Epick>(rows[1]))) return;
         const auto meet = CGAL::intersection(shape<Segment2>::in<Rational>(rows[0]), shape<Segment2>::in<Rational>(rows[1]));
         const Rational::Point_2 *p = boost::get<Rational::Point_2>(&*meet);
         // Segments of which one is a point meet in a zero-length segment: a single point.

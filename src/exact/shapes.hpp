@@ -17,7 +17,6 @@
 #include <CGAL/Simple_cartesian.h>
 #include <pybind11/pybind11.h>
 
-#include <cmath>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -41,10 +40,13 @@ struct Defect {
     const char *reason;
 };
 
+// One test for the whole row, without a branch per value: v * 0 is a zero
+// for every finite v and NaN for an infinity or a NaN, and a sum of zeros is
+// zero.
 inline const char *non_finite(const double *row, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i)
-        if (!std::isfinite(row[i])) return "has a NaN or infinite value";
-    return nullptr;
+    double zeros = 0;
+    for (std::size_t i = 0; i < n; ++i) zeros += row[i] * 0.0;
+    return zeros == 0 ? nullptr : "has a NaN or infinite value";
 }
 
 // shape<T>: for the core class T, its row width, the reason a row is refused
