@@ -185,7 +185,7 @@ def test_collinear_ordering_refuses_points_off_the_line():
     expected = [exact_ordered(*row) for row in zip(p[keep], q[keep], r[keep])]
     assert exact.collinear_are_ordered_along_line(p[keep], q[keep], r[keep]).tolist() == expected
     first_off = collinear.index(False)
-    with pytest.raises(ValueError, match=rf"^row \[{first_off}\]: p, q and r are not collinear$"):
+    with pytest.raises(ValueError, match=rf"^r\[{first_off}\]: not collinear with p and q$"):
         exact.collinear_are_ordered_along_line(p, q, r)
 
 
@@ -477,32 +477,32 @@ NAN, INF = math.nan, math.inf
 
 
 @pytest.mark.parametrize("call, message", [
-    (lambda: exact.orientation(P(0, 0), P(1, 1), P(NAN, 0)), "r has a NaN or infinite value"),
-    (lambda: exact.side_of_oriented_circle(P(INF, 0), P(1, 1), P(0, 1), P(0, 0)), "p has a NaN or infinite value"),
+    (lambda: exact.orientation(P(0, 0), P(1, 1), P(NAN, 0)), "r: NaN or infinite value"),
+    (lambda: exact.side_of_oriented_circle(P(INF, 0), P(1, 1), P(0, 1), P(0, 0)), "p: NaN or infinite value"),
     (lambda: exact.side_of_bounded_circle(P(0, 0), P(1, 1), P(2, 2), P(0, 1)),
-     "p, q and r are collinear: no circle passes through them"),
+     "r: collinear with p and q: no circle passes through the three"),
     (lambda: exact.bounded_side(Triangle2(P(0, 0), P(1, 1), P(2, 2)), P(3, 3)),
-     "shape is degenerate: its vertices are collinear"),
-    (lambda: exact.oriented_side(Line2(0, 0, 1), P(0, 0)), "shape is not a line: a and b are both zero"),
-    (lambda: exact.has_on(Ray2(P(1, 1), P(1, 1)), P(1, 1)), "shape has no direction: its two points coincide"),
-    (lambda: exact.bounded_side(Circle2(P(0, 0), -1.0), P(0, 0)), "shape has a negative squared radius"),
+     "shape: degenerate triangle: its vertices are collinear"),
+    (lambda: exact.oriented_side(Line2(0, 0, 1), P(0, 0)), "shape: not a line: a and b are both zero"),
+    (lambda: exact.has_on(Ray2(P(1, 1), P(1, 1)), P(1, 1)), "shape: no direction: its two points coincide"),
+    (lambda: exact.bounded_side(Circle2(P(0, 0), -1.0), P(0, 0)), "shape: negative squared radius"),
     (lambda: exact.bounded_side([2, 0, 1, 1], P(0, 0), kind=IsoRectangle2),
-     "shape is inverted: a minimum exceeds its maximum"),
-    (lambda: tarvelo.do_intersect(Bbox2(), P(0, 0)), "a has a NaN or infinite value"),
-    (lambda: tarvelo.intersection(Segment2(P(0, 0), P(1, NAN)), Line2(1, 1, 1)), "a has a NaN or infinite value"),
-    (lambda: exact.squared_distance(P(0, 0), Line2(0, 0, 0)), "b is not a line: a and b are both zero"),
+     "shape: inverted: a minimum exceeds its maximum"),
+    (lambda: tarvelo.do_intersect(Bbox2(), P(0, 0)), "a: NaN or infinite value"),
+    (lambda: tarvelo.intersection(Segment2(P(0, 0), P(1, NAN)), Line2(1, 1, 1)), "a: NaN or infinite value"),
+    (lambda: exact.squared_distance(P(0, 0), Line2(0, 0, 0)), "b: not a line: a and b are both zero"),
     (lambda: exact.orientation(np.zeros((3, 2)), [[0, 0], [1, 1], [NAN, 2]], np.ones(2)),
-     r"q\[2\] has a NaN or infinite value"),
+     r"q\[2\]: NaN or infinite value"),
     (lambda: exact.orientation(np.zeros((2, 3, 2)), np.full((3, 2), INF), np.ones(2)),
-     r"q\[0\] has a NaN or infinite value"),
+     r"q\[0\]: NaN or infinite value"),
     (lambda: exact.orientation(np.zeros((2, 3, 2)), np.ones(2), np.where(np.arange(12).reshape(2, 3, 2) == 9, NAN, 1)),
-     r"r\[1, 1\] has a NaN or infinite value"),
+     r"r\[1, 1\]: NaN or infinite value"),
     (lambda: exact.bounded_side([[0, 0, 1, 1], [0, 0, 1, 0]], P(0, 0), kind=Circle2),
-     r"shape\[1\] has an orientation other than 1 or -1"),
+     r"shape\[1\]: orientation other than 1 or -1"),
     (lambda: tarvelo.intersection(np.zeros((2, 2, 2)), [[[0, 0], [1, 1]], [[INF, 0], [1, 1]]]),
-     r"b\[1\] has a NaN or infinite value"),
+     r"b\[1\]: NaN or infinite value"),
     (lambda: exact.squared_distance(np.zeros((4, 2)), np.array([[1, 1, 1]] * 3 + [[0, 0, 1]]), kind=Line2),
-     r"b\[3\] is not a line: a and b are both zero"),
+     r"b\[3\]: not a line: a and b are both zero"),
 ])
 def test_inputs_without_an_exact_answer_are_refused(call, message):
     with pytest.raises(ValueError, match=f"^{message}$"):

@@ -13,7 +13,7 @@ Each function takes kernel objects (one answer, of the type of its inexact
 counterpart) or arrays in tarvelo's layouts (one answer per row, broadcasting
 by numpy's rules, int8 for -1/0/1 answers). Inputs with no exact answer are
 refused with a ValueError naming the argument (and, for arrays, its first
-offending row): NaN or infinite coordinates, a line with a = b = 0, a ray
+offending row: "q[2]: NaN or infinite value"): NaN or infinite coordinates, a line with a = b = 0, a ray
 whose two points coincide, a circle with a negative squared radius or an
 orientation other than 1 or -1, a rectangle or box whose minimum exceeds its
 maximum, and the degenerate inputs a predicate has no answer for."""
@@ -52,16 +52,15 @@ def _rows(loop: Callable[..., np.ndarray], *named: Named) -> np.ndarray:
 
 
 def _refusal(named: tuple[Named, ...], lead: tuple[int, ...], operand: int, row: int, reason: str) -> str:
-    index = tuple(int(i) for i in np.unravel_index(row, lead)) if lead else ()
-    if operand < 0:
-        return f"row {list(index)}: {reason}"
+    """The refused argument's name, its own row (its axes align with the
+    broadcast's last ones, and an axis of length 1 repeats its only row), and
+    the reason."""
+    index = [int(i) for i in np.unravel_index(row, lead)] if lead else []
     name, value, layout = named[operand]
     own = as_rows(name, value, layout)
     own_lead = own.shape[:own.ndim - len(layout.core)]
-    # The argument's own row: its axes align with the broadcast's last ones,
-    # and an axis of length 1 repeats its only row.
     own_index = [i if extent != 1 else 0 for i, extent in zip(index[len(index) - len(own_lead):], own_lead)]
-    return f"{name}{own_index if own_lead else ''} {reason}"
+    return f"{name}{own_index if own_lead else ''}: {reason}"
 
 
 def _points(*values: object) -> bool:

@@ -102,8 +102,7 @@ template <std::size_t N>
 using Names = std::array<const char *, N>;
 
 inline std::string describe(const Defect &defect, const char *const *names) {
-    if (defect.operand < 0) return defect.reason;
-    return std::string(names[defect.operand]) + " " + defect.reason;
+    return std::string(names[defect.operand]) + ": " + defect.reason;
 }
 
 template <class Rule, class... T, std::size_t... K>

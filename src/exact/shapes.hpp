@@ -32,9 +32,8 @@ namespace py = pybind11;
 using Epick = CGAL::Exact_predicates_inexact_constructions_kernel;
 using Rational = CGAL::Simple_cartesian<CGAL::Gmpq>;
 
-// Operands refused: one of them (its index), with the reason as the end of
-// a sentence whose subject is the argument ("p has a NaN or infinite
-// value"), or, with index -1, the operands together, the reason a sentence.
+// An operand refused (its index), with the reason, which follows the
+// argument's name and a colon ("p: NaN or infinite value").
 struct Defect {
     int operand;
     const char *reason;
@@ -46,7 +45,7 @@ struct Defect {
 inline const char *non_finite(const double *row, std::size_t n) {
     double zeros = 0;
     for (std::size_t i = 0; i < n; ++i) zeros += row[i] * 0.0;
-    return zeros == 0 ? nullptr : "has a NaN or infinite value";
+    return zeros == 0 ? nullptr : "NaN or infinite value";
 }
 
 // shape<T>: for the core class T, its row width, the reason a row is refused
@@ -74,7 +73,7 @@ struct shape<Line2> {
     static constexpr loops::Layout layout = loops::line;
     static const char *defect(const double *row) {
         if (const char *d = non_finite(row, 3)) return d;
-        if (row[0] == 0 && row[1] == 0) return "is not a line: a and b are both zero";
+        if (row[0] == 0 && row[1] == 0) return "not a line: a and b are both zero";
         return nullptr;
     }
     template <class K>
@@ -100,7 +99,7 @@ struct shape<Ray2> {
     static constexpr loops::Layout layout = loops::segment;
     static const char *defect(const double *row) {
         if (const char *d = non_finite(row, 4)) return d;
-        if (row[0] == row[2] && row[1] == row[3]) return "has no direction: its two points coincide";
+        if (row[0] == row[2] && row[1] == row[3]) return "no direction: its two points coincide";
         return nullptr;
     }
     template <class K>
@@ -127,8 +126,8 @@ struct shape<Circle2> {
     static constexpr loops::Layout layout = loops::circle;
     static const char *defect(const double *row) {
         if (const char *d = non_finite(row, 4)) return d;
-        if (row[2] < 0) return "has a negative squared radius";
-        if (row[3] != 1 && row[3] != -1) return "has an orientation other than 1 or -1";
+        if (row[2] < 0) return "negative squared radius";
+        if (row[3] != 1 && row[3] != -1) return "orientation other than 1 or -1";
         return nullptr;
     }
     template <class K>
@@ -139,7 +138,7 @@ struct shape<Circle2> {
 
 inline const char *inverted_box(const double *row) {
     if (const char *d = non_finite(row, 4)) return d;
-    if (row[0] > row[2] || row[1] > row[3]) return "is inverted: a minimum exceeds its maximum";
+    if (row[0] > row[2] || row[1] > row[3]) return "inverted: a minimum exceeds its maximum";
     return nullptr;
 }
 
@@ -173,7 +172,7 @@ struct checked_row {
 
     checked_row(const T &object, const char *name) {
         row_layout<T>::write(object, values);
-        if (const char *reason = shape<T>::defect(values)) throw py::value_error(std::string(name) + " " + reason);
+        if (const char *reason = shape<T>::defect(values)) throw py::value_error(std::string(name) + ": " + reason);
     }
 };
 
