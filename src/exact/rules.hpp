@@ -52,7 +52,7 @@ void check_rows(const double *const rows[], std::index_sequence<K...>) {
     const auto check = [](int operand, const char *reason) {
         if (reason != nullptr) throw Defect{operand, reason};
     };
-    (check(static_cast<int>(K), shape<T>::defect(rows[K])), ...);
+    (check(static_cast<int>(K), defect<T>(rows[K])), ...);
 }
 
 // The loop operation of loops::apply for a rule over operands of classes T...:
@@ -71,7 +71,8 @@ struct RowRule {
     // row makes.
     template <std::size_t... K>
     static bool valid(const double *const rows[], std::index_sequence<K...>) {
-        return ((shape<T>::defect(rows[K]) == nullptr) && ...);
+        const double zeros = (zero_unless_non_finite(rows[K], loops::width(shape<T>::layout)) + ...);
+        return zeros == 0 && ((shape<T>::form_defect(rows[K]) == nullptr) && ...);
     }
 
     void refuse(const double *const rows[]) const {
