@@ -8,7 +8,8 @@
 //         static OrientationResult object(CGAL::Orientation o);   // optional: the object form's result
 //     };
 //
-// eval may throw Defect when the operands have no answer together.
+// eval may throw Defect, naming the operand to blame, when the operands have
+// no answer together.
 #pragma once
 
 #include <pybind11/numpy.h>
@@ -27,6 +28,8 @@
 
 namespace exact {
 
+// The object form's answer: the rule's own conversion when it has one, else
+// an int (a bool for a bool rule), as the inexact methods return.
 template <class Rule, class = void>
 struct object_result {
     template <class V>
@@ -46,7 +49,7 @@ struct object_result<Rule, std::void_t<decltype(&Rule::object)>> {
     }
 };
 
-// Refuses the first of the rows that shape<T>::defect refuses.
+// Refuses the first of the rows that defect<T> refuses.
 template <class... T, std::size_t... K>
 void check_rows(const double *const rows[], std::index_sequence<K...>) {
     const auto check = [](int operand, const char *reason) {
