@@ -23,11 +23,14 @@ native-test: setup
 # Speed against a plain pybind11 binding, pure Python and shapely: times and
 # instruction counts (valgrind), written to build/bench/results.json; then the
 # array operations on 10**6 rows against Python loops, numpy, shapely and a
-# memory floor, written to build/bench/arrays.json. Slow, so not part of test.
+# memory floor, written to build/bench/arrays.json; then tarvelo.exact against
+# the double formulas and shapely, written to build/bench/exact.json. Slow, so
+# not part of test.
 bench: setup
 	@bench/prepare.sh
 	.venv/bin/python bench/run.py
 	.venv/bin/python bench/arrays.py
+	.venv/bin/python bench/exact.py
 
 # The binary wheel, built from scratch and repaired by auditwheel to a
 # manylinux tag, in build/wheel/dist (not part of `make test`).

@@ -20,6 +20,8 @@ from tarvelo._operations import (
     iso_rectangles, lines, orientation, oriented_side, points, rays, segments, squared_distance, squared_length,
     to_array, to_objects, transform, triangle_orientation, triangles, vectors, weighted_points,
 )
+from tarvelo import exact
+from tarvelo.exact import do_intersect, intersection
 
 __all__ = [
     "AffTransformation2", "Bbox2", "Circle2", "Direction2", "IsoRectangle2", "Line2", "OrientationResult",
@@ -28,4 +30,5 @@ __all__ = [
     "do_overlap", "has_on", "iso_rectangles", "lines", "orientation", "oriented_side", "points", "rays",
     "segments", "squared_distance", "squared_length", "to_array", "to_objects", "transform",
     "triangle_orientation", "triangles", "vectors", "weighted_points",
+    "exact", "do_intersect", "intersection",
 ]

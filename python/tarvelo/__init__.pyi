@@ -20,6 +20,10 @@ from tarvelo_core import Triangle2 as Triangle2
 from tarvelo_core import Vector2 as Vector2
 from tarvelo_core import WeightedPoint2 as WeightedPoint2
 
+from tarvelo import exact as exact
+from tarvelo.exact import do_intersect as do_intersect
+from tarvelo.exact import intersection as intersection
+
 _Floats: TypeAlias = NDArray[np.float64]
 _Signs: TypeAlias = NDArray[np.int8]
 _Bools: TypeAlias = NDArray[np.bool_]
@@ -40,6 +44,7 @@ __all__ = [
     "do_overlap", "has_on", "iso_rectangles", "lines", "orientation", "oriented_side", "points", "rays",
     "segments", "squared_distance", "squared_length", "to_array", "to_objects", "transform",
     "triangle_orientation", "triangles", "vectors", "weighted_points",
+    "exact", "do_intersect", "intersection",
 ]
 
 @overload

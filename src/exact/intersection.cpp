@@ -1,0 +1,148 @@
+// intersection(a, b): the library's intersection computed in rational
+// arithmetic, every coordinate of the result then rounded once to the
+// nearest double. The segment rows first ask the filtered kernel whether the
+// segments meet, so pairs that do not cost no rational arithmetic.
+#include <CGAL/intersections.h>
+
+#include <boost/variant/apply_visitor.hpp>
+#include <boost/variant/static_visitor.hpp>
+
+#include <cmath>
+#include <limits>
+#include <type_traits>
+#include <vector>
+
+#include "exact/dispatch.hpp"
+#include "exact/registry.hpp"
+#include "exact/rounding.hpp"
+#include "exact/rules.hpp"
+#include "exact/segments.hpp"
+
+namespace exact {
+namespace {
+
+using Intersectable = class_list<Point2, Line2, Segment2, Ray2, Triangle2, IsoRectangle2, Bbox2, Circle2>;
+
+// The pairs the library constructs an intersection for: a circle only with a
+// point, a box neither with a line nor with a ray.
+template <class A, class B>
+constexpr bool constructed() {
+    constexpr bool circle = std::is_same_v<A, Circle2> || std::is_same_v<B, Circle2>;
+    constexpr bool point = std::is_same_v<A, Point2> || std::is_same_v<B, Point2>;
+    constexpr bool box = std::is_same_v<A, Bbox2> || std::is_same_v<B, Bbox2>;
+    constexpr bool unbounded = std::is_same_v<A, Line2> || std::is_same_v<B, Line2> || std::is_same_v<A, Ray2> ||
+                               std::is_same_v<B, Ray2>;
+    if (circle) return point;
+    return !(box && unbounded);
+}
+
+Kernel::Point_2 rounded(const Rational::Point_2 &p) { return {nearest_double(p.x()), nearest_double(p.y())}; }
+
+// Each kind of result as the core class holding its rounded coordinates. Two
+// boxes meet in a box (the library's Bbox_2 result); every other rectangle is
+// an IsoRectangle2.
+struct ToPython : boost::static_visitor<py::object> {
+    bool boxes;
+
+    py::object operator()(const Rational::Point_2 &p) const { return py::cast(Point2{rounded(p)}); }
+    py::object operator()(const Rational::Segment_2 &s) const {
+        return py::cast(Segment2{{rounded(s.source()), rounded(s.target())}});
+    }
+    py::object operator()(const Rational::Ray_2 &r) const {
+        return py::cast(Ray2{{rounded(r.source()), rounded(r.second_point())}});
+    }
+    py::object operator()(const Rational::Line_2 &l) const {
+        return py::cast(Line2{{nearest_double(l.a()), nearest_double(l.b()), nearest_double(l.c())}});
+    }
+    py::object operator()(const Rational::Triangle_2 &t) const {
+        return py::cast(Triangle2{{rounded(t.vertex(0)), rounded(t.vertex(1)), rounded(t.vertex(2))}});
+    }
+    py::object operator()(const Rational::Iso_rectangle_2 &r) const {
+        const Kernel::Point_2 lo = rounded(r.min()), hi = rounded(r.max());
+        if (boxes) return py::cast(Bbox2{{lo.x(), lo.y(), hi.x(), hi.y()}});
+        return py::cast(IsoRectangle2{{lo, hi, 0}});
+    }
+    py::object operator()(const std::vector<Rational::Point_2> &polygon) const {
+        py::list points;
+        for (const Rational::Point_2 &p : polygon) points.append(Point2{rounded(p)});
+        return std::move(points);
+    }
+};
+
+template <class A, class B>
+py::object intersection(const double *a, const double *b) {
+    if constexpr (constructed<A, B>()) {
+        const ToPython to_python{{}, std::is_same_v<A, Bbox2> && std::is_same_v<B, Bbox2>};
+        return as_proper<A>(a, [&](auto a_set, const double *a_row) {
+            return as_proper<B>(b, [&](auto b_set, const double *b_row) {
+                using U = typename decltype(a_set)::type;
+                using V = typename decltype(b_set)::type;
+                const auto result =
+                    CGAL::intersection(shape<U>::template in<Rational>(a_row), shape<V>::template in<Rational>(b_row));
+                if (!result) return py::none().cast<py::object>();
+                return boost::apply_visitor(to_python, *result);
+            });
+        });
+    } else {
+        throw py::type_error(std::string("intersection: the library constructs no intersection of ") +
+                             registration<A>::info->type->tp_name + " and " + registration<B>::info->type->tp_name +
+                             " (do_intersect tests whether they meet)");
+    }
+}
+
+// Rows (x, y, kind): the intersection point and kind 1 when the segments
+// meet in one point; NaN, NaN and kind 2 when they overlap in a segment,
+// kind 0 when they do not meet.
+struct SegmentIntersection {
+    static constexpr std::array<loops::Layout, 2> operands{loops::segment, loops::segment};
+    static constexpr loops::Layout result{3, 0};
+    using Result = double;
+
+    mutable loops::index_t row = 0;
+
+    static void evaluate(const double *const rows[], double *out) {
+        check_rows<Segment2, Segment2>(rows, std::index_sequence<0, 1>{});
+        constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+        out[0] = nan;
+        out[1] = nan;
+        out[2] = 0;
+        if (!SegmentsMeet::eval(shape<Segment2>::in<Epick>(rows[0]), shape<Segment2>::in<Epick>(rows[1]))) return;
+        const auto meet = CGAL::intersection(shape<Segment2>::in<Rational>(rows[0]), shape<Segment2>::in<Rational>(rows[1]));
+        const Rational::Point_2 *p = boost::get<Rational::Point_2>(&*meet);
+        // Segments of which one is a point meet in a zero-length segment: a single point.
+        if (const Rational::Segment_2 *s = boost::get<Rational::Segment_2>(&*meet); s != nullptr && s->is_degenerate())
+            p = &s->source();
+        if (p != nullptr) {
+            const Kernel::Point_2 q = rounded(*p);
+            out[0] = q.x();
+            out[1] = q.y();
+            out[2] = 1;
+        } else {
+            out[2] = 2;
+        }
+    }
+
+    void operator()(const double *const rows[], Result *out) const {
+        try {
+            evaluate(rows, out);
+        } catch (const Defect &defect) {
+            throw BadRow{defect, row};
+        }
+        ++row;
+    }
+};
+
+}  // namespace
+
+void register_intersection(py::module_ &m) {
+    m.def("intersection", [](py::handle a, py::handle b) {
+        return with_checked_pair(a, b, Intersectable{}, [](const double *ra, const double *rb, auto a_tag, auto b_tag) {
+            return intersection<typename decltype(a_tag)::type, typename decltype(b_tag)::type>(ra, rb);
+        });
+    });
+    m.def("segments_intersection_rows", [](int lead_ndim, const py::array &a, const py::array &b) {
+        return loops::apply(SegmentIntersection{}, lead_ndim, a, b);
+    });
+}
+
+}  // namespace exact

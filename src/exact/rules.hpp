@@ -1,0 +1,138 @@
+// How an exact rule reaches Python twice, once for objects and once for rows
+// of arrays, with one evaluation for both. A rule is a small struct:
+//
+//     struct Orientation {
+//         using Kernel = Epick;                        // the kernel its operands are read into
+//         using Result = std::int8_t;                  // the array element of its answer
+//         static CGAL::Orientation eval(const Epick::Point_2 &p, ...);
+//         static OrientationResult object(CGAL::Orientation o);   // optional: the object form's result
+//     };
+//
+// eval may throw Defect, naming the operand to blame, when the operands have
+// no answer together.
+#pragma once
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "arrays/loops.hpp"
+#include "common/value_class.hpp"
+#include "exact/shapes.hpp"
+
+namespace exact {
+
+// The object form's answer: the rule's own conversion when it has one, else
+// an int (a bool for a bool rule), as the inexact methods return.
+template <class Rule, class = void>
+struct object_result {
+    template <class V>
+    static auto of(V value) {
+        if constexpr (std::is_same_v<typename Rule::Result, bool>)
+            return static_cast<bool>(value);
+        else
+            return static_cast<int>(value);
+    }
+};
+
+template <class Rule>
+struct object_result<Rule, std::void_t<decltype(&Rule::object)>> {
+    template <class V>
+    static auto of(V value) {
+        return Rule::object(value);
+    }
+};
+
+// Refuses the first of the rows that defect<T> refuses.
+template <class... T, std::size_t... K>
+void check_rows(const double *const rows[], std::index_sequence<K...>) {
+    const auto check = [](int operand, const char *reason) {
+        if (reason != nullptr) throw Defect{operand, reason};
+    };
+    (check(static_cast<int>(K), defect<T>(rows[K])), ...);
+}
+
+// The loop operation of loops::apply for a rule over operands of classes T...:
+// every row is checked, read into the rule's kernel and evaluated, in C order,
+// so the first row refused is the first in that order.
+template <class Rule, class... T>
+struct RowRule {
+    static constexpr std::array<loops::Layout, sizeof...(T)> operands{shape<T>::layout...};
+    static constexpr loops::Layout result = loops::scalar;
+    using Result = typename Rule::Result;
+
+    mutable loops::index_t row = 0;
+
+    // The rows' check stays a few comparisons in the loop; finding which
+    // operand is refused, and why, is left to a call that only a refused
+    // row makes.
+    template <std::size_t... K>
+    static bool valid(const double *const rows[], std::index_sequence<K...>) {
+        const double zeros = (zero_unless_non_finite(rows[K], loops::width(shape<T>::layout)) + ...);
+        return zeros == 0 && ((shape<T>::form_defect(rows[K]) == nullptr) && ...);
+    }
+
+    void refuse(const double *const rows[]) const {
+        try {
+            check_rows<T...>(rows, std::index_sequence_for<T...>{});
+        } catch (const Defect &defect) {
+            throw BadRow{defect, row};
+        }
+    }
+
+    template <std::size_t... K>
+    Result evaluate(const double *const rows[], std::index_sequence<K...>) const {
+        try {
+            return static_cast<Result>(Rule::eval(shape<T>::template in<typename Rule::Kernel>(rows[K])...));
+        } catch (const Defect &defect) {
+            throw BadRow{defect, row};
+        }
+    }
+
+    void operator()(const double *const rows[], Result *out) const {
+        if (!valid(rows, std::index_sequence_for<T...>{})) refuse(rows);
+        *out = evaluate(rows, std::index_sequence_for<T...>{});
+        ++row;
+    }
+};
+
+template <std::size_t N>
+using Names = std::array<const char *, N>;
+
+inline std::string describe(const Defect &defect, const char *const *names) {
+    return std::string(names[defect.operand]) + ": " + defect.reason;
+}
+
+template <class Rule, class... T, std::size_t... K>
+auto evaluate_objects(const Names<sizeof...(T)> &names, std::index_sequence<K...>, const T &...objects) {
+    const std::tuple<checked_row<T>...> rows{checked_row<T>(objects, names[K])...};
+    try {
+        return object_result<Rule>::of(Rule::eval(shape<T>::template in<typename Rule::Kernel>(std::get<K>(rows).values)...));
+    } catch (const Defect &defect) {
+        throw py::value_error(describe(defect, names.data()));
+    }
+}
+
+template <class T>
+using rows_of = py::array;
+
+// Registers `name` for objects (one of each class T, the names given for the
+// error messages) and `rows_name` for arrays: (lead_ndim, arrays...), the
+// arrays broadcast and converted by the Python side.
+template <class Rule, class... T>
+void def_rule(py::module_ &m, const char *name, const char *rows_name, Names<sizeof...(T)> names) {
+    m.def(name, [names](const T &...objects) {
+        return evaluate_objects<Rule, T...>(names, std::index_sequence_for<T...>{}, objects...);
+    });
+    m.def(rows_name, [](int lead_ndim, const rows_of<T> &...arrays) {
+        return loops::apply(RowRule<Rule, T...>{}, lead_ndim, arrays...);
+    });
+}
+
+}  // namespace exact
