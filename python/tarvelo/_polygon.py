@@ -24,6 +24,9 @@ def _point_rows(name: str, value: object) -> np.ndarray:
     """value as rows (n, 2): an array of that shape, or a sequence of
     Point2 objects."""
     if isinstance(value, (list, tuple)) and any(isinstance(item, core.Point2) for item in value):
+        wrong = next((i for i, item in enumerate(value) if not isinstance(item, core.Point2)), None)
+        if wrong is not None:
+            raise TypeError(f"{name}[{wrong}]: expected Point2, got {type(value[wrong]).__name__}")
         rows = _arrays.to_array(value, core.Point2)
     else:
         _, (rows,) = broadcast((name, value, POINTS))
