@@ -17,11 +17,21 @@ from tarvelo._polygon import Polygon2
 __all__ = ["plot"]
 
 # The class an array stands for, by its trailing shape, when kind= is not
-# given; boxes, circles and rectangles share (..., 4) and always need kind=.
-_DEFAULT_KIND = {(2,): core.Point2, (2, 2): core.Segment2, (3, 2): core.Triangle2, (3,): core.Line2}
+# given, tried in this order; a two-axis layout needs a leading axis too, so
+# that an array (2, 2) or (3, 2) is points. Boxes, circles and rectangles
+# share (..., 4) and always need kind=.
+_DEFAULT_KIND = {(2, 2): core.Segment2, (3, 2): core.Triangle2, (3,): core.Line2, (2,): core.Point2}
 
-# Filled shapes are drawn as outlines unless the style says otherwise.
-_OUTLINE = {"facecolor": "none"}
+
+def _outline(style: dict[str, Any]) -> dict[str, Any]:
+    """Shapes are drawn as outlines unless the style gives a face colour;
+    color= then colours the outline (matplotlib would fill with it)."""
+    if "facecolor" in style or "facecolors" in style:
+        return style
+    outline = {key: value for key, value in style.items() if key != "color"}
+    if "color" in style:
+        outline.setdefault("edgecolor", style["color"])
+    return {"facecolor": "none", **outline}
 
 
 def _pyplot() -> Any:
@@ -37,8 +47,9 @@ def plot(obj: Any, ax: Any = None, *, kind: type | None = None, **style: Any) ->
     """Draws obj on the matplotlib Axes ax (the current one by default) and
     returns the artists it added. obj is a kernel object, a Polygon2, a
     sequence of kernel objects of one class, or an array in tarvelo's
-    layouts: (..., 2) points, (..., 2, 2) segments, (..., 3, 2) triangles,
-    (..., 3) lines, or any layout with kind= naming its class (Vector2,
+    layouts: (..., n, 2, 2) segments, (..., n, 3, 2) triangles, (..., 3)
+    lines, (..., 2) points (so (2, 2) and (3, 2) are points), or any layout
+    with kind= naming its class (Vector2,
     Direction2, Ray2, WeightedPoint2, Circle2, IsoRectangle2, Bbox2; and
     Polygon2 for the vertices (n, 2) of one polygon, such as a convex hull).
 
@@ -80,6 +91,7 @@ def _rows(obj: Any, kind: type | None) -> tuple[type, np.ndarray]:
             raise TypeError(f"obj: a {type(obj).__name__} cannot be drawn")
         shape = np.shape(obj) if not isinstance(obj, (str, bytes)) else ()
         own = kind or next((cls for core_shape, cls in _DEFAULT_KIND.items()
+                            if len(shape) > len(core_shape) > 1 or len(shape) >= len(core_shape) == 1
                             if shape[len(shape) - len(core_shape):] == core_shape), None)
         if own is None:
             raise ValueError(f"obj: an array of shape {shape} needs kind= to say what its rows are")
@@ -112,7 +124,7 @@ def _segments(ax: Any, rows: np.ndarray, style: dict[str, Any]) -> list[Any]:
 def _closed_shapes(ax: Any, corners: np.ndarray | list[np.ndarray], style: dict[str, Any]) -> list[Any]:
     from matplotlib.collections import PolyCollection
 
-    return _collection(ax, PolyCollection(corners, closed=True, **{**_OUTLINE, **style}))
+    return _collection(ax, PolyCollection(corners, closed=True, **_outline(style)))
 
 
 def _polygons(ax: Any, vertex_sets: np.ndarray, style: dict[str, Any]) -> list[Any]:
@@ -133,7 +145,7 @@ def _circles(ax: Any, rows: np.ndarray, style: dict[str, Any], centre_markers: b
 
     diameters = 2 * np.sqrt(rows[:, 2])
     circles = EllipseCollection(diameters, diameters, np.zeros(len(rows)), units="xy", offsets=rows[:, :2],
-                                offset_transform=ax.transData, **{**_OUTLINE, **style})
+                                offset_transform=ax.transData, **_outline(style))
     artists = _collection(ax, circles, autolim=False)
     # The collection's offsets alone would not take in the circles' extent.
     radius = diameters / 2
