@@ -1,23 +1,19 @@
-"""A small SVG canvas shared by the gallery: shapes given in world coordinates
-(y up) are drawn into a picture (y down) that fits a world box."""
+"""A small hand-written SVG canvas, left for the point-location example until
+it draws with tarvelo.plot like the rest of the gallery: shapes given in world
+coordinates (y up) are drawn into a picture (y down) that fits a world box."""
 
 import math
-import sys
 import xml.etree.ElementTree as ET
-from collections.abc import Iterable, Sequence
+from collections.abc import Iterable
 from pathlib import Path
 
 from tarvelo_core import Bbox2, Circle2, Point2
 
+from gallery import output_path
+
+__all__ = ["Picture", "box_around", "output_path"]
+
 SVG_NS = "http://www.w3.org/2000/svg"
-GALLERY_DIR = Path(__file__).resolve().parent.parent / "build" / "gallery"
-
-
-def output_path(argv: Sequence[str], name: str) -> Path:
-    """The picture's path: the first command-line argument, or build/gallery/NAME.svg."""
-    if len(argv) > 2:
-        sys.exit(f"usage: {argv[0]} [PICTURE.svg]")
-    return Path(argv[1]) if len(argv) == 2 else GALLERY_DIR / f"{name}.svg"
 
 
 def box_around(points: Iterable[Point2]) -> Bbox2:

@@ -135,6 +135,7 @@ def test_without_matplotlib_the_call_says_what_to_install():
 def test_shapes_are_outlines_unless_given_a_face_colour(ax):
     triangle = Triangle2(P, Q, R)
     (outline,) = tarvelo.plot(triangle, ax, color="red")
-    assert outline.get_facecolor()[0][3] == 0 and tuple(outline.get_edgecolor()[0]) == matplotlib.colors.to_rgba("red")
+    assert len(outline.get_facecolor()) == 0  # "none"
+    assert tuple(outline.get_edgecolor()[0]) == matplotlib.colors.to_rgba("red")
     (filled,) = tarvelo.plot(triangle, ax, facecolor="blue")
     assert tuple(filled.get_facecolor()[0]) == matplotlib.colors.to_rgba("blue")
