@@ -60,7 +60,8 @@ def convex_hull(points: Any, *, return_indices: bool = False) -> Any:
     `points` of each corner (int64), as a pair (corners, indices). NaN or
     infinite coordinates are refused with a ValueError naming the row."""
     rows = _point_rows("points", points) if not _is_empty_sequence(points) else np.empty((0, 2))
-    return _checked(lambda: _polygons.convex_hull(rows, return_indices), "points", rows)
+    corners, indices = _checked(lambda: _polygons.convex_hull(rows), "points", rows)
+    return (corners, indices) if return_indices else corners
 
 
 def _is_empty_sequence(value: object) -> bool:

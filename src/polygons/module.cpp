@@ -42,16 +42,21 @@ Point finite_point(const double *row, loops::index_t index) {
 
 PyObject *bad_row_type = nullptr;
 
-// The points of a float64 array of shape (n, 2), any strides.
+// The points of a float64 array of shape (n, 2), any strides; rows in C
+// order, the common case, are read straight from the array's memory.
 std::vector<Point> read_points(const py::array &rows) {
     const std::array<const py::array *, 1> list{&rows};
     const std::vector<loops::index_t> lead = loops::common_lead(list, 1);
     const std::tuple<loops::Operand<2>> ops{loops::operand<2>(rows, loops::point, 1, "points")};
-    std::vector<Point> points(static_cast<std::size_t>(lead[0]));
-    std::size_t i = 0;
+    std::vector<Point> points;
+    points.reserve(static_cast<std::size_t>(lead[0]));
+    if (rows.flags() & py::array::c_style) {
+        const double *row = static_cast<const double *>(rows.data());
+        for (loops::index_t i = 0; i < lead[0]; ++i, row += 2) points.push_back(finite_point(row, i));
+        return points;
+    }
     loops::for_each_row(lead, ops, [&](const double *const row[]) {
-        points[i] = finite_point(row[0], static_cast<loops::index_t>(i));
-        ++i;
+        points.push_back(finite_point(row[0], static_cast<loops::index_t>(points.size())));
     });
     return points;
 }
@@ -68,20 +73,13 @@ py::array_t<double> point_rows(const std::vector<Point> &points) {
 
 // The extreme points of the rows counterclockwise, as CGAL's Akl-Toussaint
 // hull gives them: from the lexicographically smallest point, no point in
-// the middle of an edge, one point of each set of duplicates. With indices,
-// the hull is taken of the rows' indices, compared through their points, and
-// the index of each corner in the input comes with it (a slower hull: each
-// comparison reads its points through the index).
-py::object convex_hull(const py::array &rows, bool with_indices) {
+// the middle of an edge, one point of each set of duplicates. The hull is
+// taken of the rows' indices, compared through their points, so the index of
+// each corner in the input comes with it. (Akl-Toussaint is CGAL's default
+// convex_hull_2; on 10**6 random points it took a quarter of the time of
+// ch_graham_andrew, which sorts them all.)
+std::pair<py::array, py::array> convex_hull(const py::array &rows) {
     const std::vector<Point> points = read_points(rows);
-    std::vector<Point> corners;
-    if (!with_indices) {
-        {
-            py::gil_scoped_release free;
-            CGAL::ch_akl_toussaint(points.begin(), points.end(), std::back_inserter(corners), polygons::Epick());
-        }
-        return point_rows(corners);
-    }
     std::vector<std::int64_t> indices(points.size()), hull;
     {
         py::gil_scoped_release free;
@@ -91,11 +89,12 @@ py::object convex_hull(const py::array &rows, bool with_indices) {
         const Traits traits(CGAL::make_property_map(points));
         CGAL::ch_akl_toussaint(indices.begin(), indices.end(), std::back_inserter(hull), traits);
     }
+    std::vector<Point> corners;
     corners.reserve(hull.size());
     for (std::int64_t i : hull) corners.push_back(points[static_cast<std::size_t>(i)]);
     py::array_t<std::int64_t> hull_indices(static_cast<py::ssize_t>(hull.size()));
     std::copy(hull.begin(), hull.end(), hull_indices.mutable_data());
-    return py::make_tuple(point_rows(corners), hull_indices);
+    return {point_rows(corners), hull_indices};
 }
 
 // A polygon of at least three finite vertices, simple or not. What needs a
@@ -177,7 +176,7 @@ PYBIND11_MODULE(_polygons, m) {
             PyErr_SetObject(bad_row_type, py::make_tuple(bad.defect.operand, bad.row, bad.defect.reason).ptr());
         }
     });
-    m.def("convex_hull", &convex_hull, py::arg("points"), py::arg("with_indices"));
+    m.def("convex_hull", &convex_hull, py::arg("points"));
     py::class_<Polygon>(m, "Polygon", py::module_local())
         .def(py::init([](const py::array &rows) { return Polygon(read_points(rows)); }), py::arg("vertices"))
         .def("__len__", &Polygon::size)
