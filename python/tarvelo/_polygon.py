@@ -4,20 +4,23 @@ sign for the double coordinates."""
 
 from __future__ import annotations
 
-from collections.abc import Callable
-from typing import Any, TypeVar
+from collections.abc import Callable, Iterator, Sequence
+from typing import Any, Literal, TypeAlias, TypeVar, overload
 
 import numpy as np
 import tarvelo_core as core
+from numpy.typing import ArrayLike, NDArray
 
-from tarvelo import _arrays, _polygons
+from tarvelo import _polygons
 from tarvelo._arguments import POINTS, broadcast
 from tarvelo._operations import points as point_objects
+from tarvelo._operations import to_array
 from tarvelo._operations import segments as segment_objects
 from tarvelo._operations import transform as transform_rows
 from tarvelo.exact import _refusal
 
 Result = TypeVar("Result")
+PointsLike: TypeAlias = ArrayLike | Sequence[core.Point2]
 
 
 def _point_rows(name: str, value: object) -> np.ndarray:
@@ -27,7 +30,7 @@ def _point_rows(name: str, value: object) -> np.ndarray:
         wrong = next((i for i, item in enumerate(value) if not isinstance(item, core.Point2)), None)
         if wrong is not None:
             raise TypeError(f"{name}[{wrong}]: expected Point2, got {type(value[wrong]).__name__}")
-        rows = _arrays.to_array(value, core.Point2)
+        rows = to_array(value, kind=core.Point2)
     else:
         _, (rows,) = broadcast((name, value, POINTS))
     if rows.ndim != 2:
@@ -47,7 +50,14 @@ def _checked(call: Callable[[], Result], name: str, rows: np.ndarray) -> Result:
         raise ValueError(_refusal(((name, rows, POINTS),), lead, operand, row, reason)) from None
 
 
-def convex_hull(points: Any, *, return_indices: bool = False) -> Any:
+@overload
+def convex_hull(points: PointsLike, *, return_indices: Literal[False] = False) -> NDArray[np.float64]: ...
+@overload
+def convex_hull(points: PointsLike, *,
+                return_indices: Literal[True]) -> tuple[NDArray[np.float64], NDArray[np.int64]]: ...
+@overload
+def convex_hull(points: PointsLike, *, return_indices: bool) -> Any: ...
+def convex_hull(points: PointsLike, *, return_indices: bool = False) -> Any:
     """The corners of the convex hull of `points` (an array (n, 2) or a
     sequence of Point2), counterclockwise from the lexicographically
     smallest, as a float64 array (k, 2): CGAL's convex_hull_2 (Akl and
@@ -89,20 +99,20 @@ class Polygon2:
     __slots__ = ("_native",)
     __hash__ = None  # type: ignore[assignment]
 
-    def __init__(self, vertices: Any) -> None:
+    def __init__(self, vertices: PointsLike) -> None:
         rows = _point_rows("vertices", vertices)
         if len(rows) < 3:
             raise ValueError(f"vertices: a polygon needs at least 3 vertices, got {len(rows)}")
         self._native = _checked(lambda: _polygons.Polygon(rows), "vertices", rows)
 
-    def vertices(self) -> np.ndarray:
+    def vertices(self) -> NDArray[np.float64]:
         """The vertices as a new float64 array (n, 2), in order."""
         return self._native.vertices()
 
-    def __array__(self, dtype: Any = None, copy: bool | None = None) -> np.ndarray:
+    def __array__(self, dtype: Any = None, copy: bool | None = None) -> NDArray[Any]:
         return self.vertices() if dtype is None else self.vertices().astype(dtype)
 
-    def __iter__(self) -> Any:
+    def __iter__(self) -> Iterator[core.Point2]:
         return iter(point_objects(self.vertices()))
 
     def __len__(self) -> int:
@@ -139,16 +149,28 @@ class Polygon2:
         side = _checked(lambda: self._native.bounded_side(rows, lead_ndim, oriented), "points", rows)
         return int(side) if isinstance(points, core.Point2) else side
 
+    @overload
+    def bounded_side(self, points: core.Point2) -> int: ...
+    @overload
+    def bounded_side(self, points: ArrayLike) -> NDArray[np.int8]: ...
     def bounded_side(self, points: Any) -> Any:
         """1 inside, 0 on the boundary, -1 outside, for one Point2 or each
         point of an array. Needs a simple polygon."""
         return self._side(points, False)
 
+    @overload
+    def oriented_side(self, points: core.Point2) -> int: ...
+    @overload
+    def oriented_side(self, points: ArrayLike) -> NDArray[np.int8]: ...
     def oriented_side(self, points: Any) -> Any:
         """1 on the positive side (left of the boundary as it runs), 0 on it,
         -1 on the negative side. Needs a simple polygon."""
         return self._side(points, True)
 
+    @overload
+    def has_on_boundary(self, points: core.Point2) -> bool: ...
+    @overload
+    def has_on_boundary(self, points: ArrayLike) -> NDArray[np.bool_]: ...
     def has_on_boundary(self, points: Any) -> Any:
         """Whether each point lies on an edge. Needs a simple polygon."""
         side = self._side(points, False)
@@ -183,7 +205,7 @@ class Polygon2:
             return f"Polygon2([{head}, ... ({len(shown)} vertices) ..., {tail}])"
         return f"Polygon2([{', '.join(map(repr, shown))}])"
 
-    def __reduce__(self) -> tuple[type[Polygon2], tuple[np.ndarray]]:
+    def __reduce__(self) -> tuple[type[Polygon2], tuple[NDArray[np.float64]]]:
         return Polygon2, (self.vertices(),)
 
 

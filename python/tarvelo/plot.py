@@ -5,6 +5,7 @@ plot() says what to install when it is missing."""
 
 from __future__ import annotations
 
+from collections.abc import Callable
 from typing import Any
 
 import numpy as np
@@ -118,13 +119,13 @@ def _collection(ax: Any, collection: Any, autolim: bool = True) -> list[Any]:
 def _segments(ax: Any, rows: np.ndarray, style: dict[str, Any]) -> list[Any]:
     from matplotlib.collections import LineCollection
 
-    return _collection(ax, LineCollection(rows, **style))
+    return _collection(ax, LineCollection(list(rows), **style))
 
 
 def _closed_shapes(ax: Any, corners: np.ndarray | list[np.ndarray], style: dict[str, Any]) -> list[Any]:
     from matplotlib.collections import PolyCollection
 
-    return _collection(ax, PolyCollection(corners, closed=True, **_outline(style)))
+    return _collection(ax, PolyCollection(list(corners), closed=True, **_outline(style)))
 
 
 def _polygons(ax: Any, vertex_sets: np.ndarray, style: dict[str, Any]) -> list[Any]:
@@ -185,7 +186,7 @@ def _clipped(ax: Any, origins: np.ndarray, directions: np.ndarray, t_min: float,
     shown = low <= high
     starts = origins[shown] + low[shown, None] * directions[shown]
     ends = origins[shown] + high[shown, None] * directions[shown]
-    return _collection(ax, LineCollection(np.stack((starts, ends), axis=1), **style), autolim=False)
+    return _collection(ax, LineCollection(list(np.stack((starts, ends), axis=1)), **style), autolim=False)
 
 
 def _lines(ax: Any, rows: np.ndarray, style: dict[str, Any]) -> list[Any]:
@@ -202,7 +203,7 @@ def _rays(ax: Any, rows: np.ndarray, style: dict[str, Any]) -> list[Any]:
     return _clipped(ax, rows[:, 0], rows[:, 1] - rows[:, 0], 0.0, style)
 
 
-_DRAW = {
+_DRAW: dict[type, Callable[[Any, np.ndarray, dict[str, Any]], list[Any]]] = {
     core.Point2: _points,
     core.Vector2: _arrows,
     core.Direction2: _arrows,
