@@ -27,6 +27,7 @@ sys.path[:0] = [str(ROOT / "build" / "bench-baseline")]
 
 import memory_floor  # noqa: E402
 import tarvelo  # noqa: E402
+import tarvelo_core  # noqa: E402
 from tarvelo import AffTransformation2, Point2, Triangle2  # noqa: E402
 
 try:
@@ -107,13 +108,13 @@ def cases():
         "orientation(p, q, r)": {
             "array": (lambda: tarvelo.orientation(P, Q, R), N),
             "numpy": (lambda: numpy_orientation(P, Q, R), N),
-            "scalar loop": (scalar_loop(tarvelo.orientation, point_objects(P, Q, R)), SCALAR_N),
+            "scalar loop": (scalar_loop(tarvelo_core.orientation, point_objects(P, Q, R)), SCALAR_N),
             "floor": (floor(1, P, Q, R), N),
         },
         "squared_distance(p, q)": {
             "array": (lambda: tarvelo.squared_distance(P, Q), N),
             "numpy": (lambda: ((P - Q) ** 2).sum(axis=1), N),
-            "scalar loop": (scalar_loop(lambda p, q: tarvelo.squared_distance(p.x, p.y, q.x, q.y),
+            "scalar loop": (scalar_loop(lambda p, q: tarvelo_core.squared_distance(p.x, p.y, q.x, q.y),
                                         point_objects(P, Q)), SCALAR_N),
             "floor": (floor(8, P, Q), N),
         },
@@ -146,14 +147,14 @@ def cases():
             "scalar loop": (scalar_loop(TRIANGLE.oriented_side, point_objects(P)), SCALAR_N),
             "floor": (floor(1, P, np.ascontiguousarray(triangle_rows)), N),
         },
+        # Conversions make one Python object per row either way: both sides on all N rows.
         "points(array)": {
             "array": (lambda: tarvelo.points(P), N),
-            "scalar loop": (scalar_loop(Point2, [tuple(row) for row in P[:SCALAR_N].tolist()]), SCALAR_N),
+            "scalar loop": (lambda rows=P.tolist(): [Point2(x, y) for x, y in rows], N),
         },
         "to_array(points)": {
             "array": (lambda objects=tarvelo.points(P): tarvelo.to_array(objects), N),
-            "scalar loop": (lambda objects=tarvelo.points(P[:SCALAR_N]): np.array([(p.x, p.y) for p in objects]),
-                            SCALAR_N),
+            "scalar loop": (lambda objects=tarvelo.points(P): np.array([(p.x, p.y) for p in objects]), N),
         },
     }
     boxes_a, boxes_b = np.concatenate([P, P + 1], axis=1), np.concatenate([Q, Q + 1], axis=1)
@@ -196,6 +197,9 @@ def extra_memory(run):
     return peak - getattr(result, "nbytes", 0)
 
 
+# Beyond its result a call allocates only a few small objects (argument
+# views, the pybind11 array wrapper): no copy of an input, no object per row.
+EXTRA_BYTES = 4096
 TARGETS = {"scalar loop": 100.0, "numpy": 5.0, "shapely": 10.0}
 NUMPY_TARGETS = ("orientation(p, q, r)", "bounded_side(triangle, points)", "transform(t, points)")
 
@@ -226,6 +230,8 @@ def main():
                 missed.append(f"{op}: {ratio:.1f}x faster than {who} (target {TARGETS[who]:g}x)")
         if row["array/floor"] is not None and row["array/floor"] > 2.0:
             missed.append(f"{op}: {row['array/floor']:.2f}x the memory floor (target <= 2)")
+        if row.get("extra_bytes", 0) > EXTRA_BYTES:
+            missed.append(f"{op}: {row['extra_bytes']} bytes allocated beyond the result (target <= {EXTRA_BYTES})")
 
     width = max(len(op) for op in table)
     print(f"{'operation (n = 10**6)':<{width}}  {'ns/row':>7}  {'vs loop':>8}  {'vs numpy':>8}  "

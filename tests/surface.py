@@ -337,9 +337,22 @@ ARRAY_CALLS = [
     ("to_objects", (_TRIANGLES[:50], tarvelo.Triangle2), {}),
     ("points", (_POINTS[:50],), {}),
     ("circles", (_CIRCLES[:50],), {}),
+    ("exact.orientation", (_POINTS, _POINTS[::-1], Point2(0.5, 0.25)), {}),
+    ("exact.side_of_oriented_circle", (_POINTS, _POINTS[::-1], Point2(0.5, 0.25), Point2(-1, 2)), {}),
+    ("exact.compare_distance_to_point", (_POINTS, _POINTS[::-1], Point2(0.5, 0.25)), {}),
+    ("exact.are_ordered_along_line", (_POINTS, _POINTS[::-1], Point2(0.5, 0.25)), {}),
+    ("exact.oriented_side", (_CIRCLES, _POINTS), {"kind": tarvelo.Circle2}),
+    ("exact.bounded_side", (np.concatenate([_POINTS, _POINTS + 1], axis=1), _POINTS), {"kind": tarvelo.IsoRectangle2}),
+    ("exact.has_on", (_SEGMENTS, _POINTS), {"kind": Segment2}),
+    ("exact.squared_distance", (_POINTS, _LINES), {"kind": Line2}),
+    ("do_intersect", (_SEGMENTS, _SEGMENTS[::-1]), {}),
+    ("intersection", (_SEGMENTS, _SEGMENTS[::-1]), {}),
 ]
+# Dotted names reach into tarvelo.exact (operator.attrgetter resolves them).
 ARRAY_FUNCTIONS = sorted({name for name, _, _ in ARRAY_CALLS} | {
-    name for name in tarvelo.__all__ if name[0].islower() and name not in ("orientation", "squared_distance")})
+    name for name in tarvelo.__all__
+    if name[0].islower() and name not in ("orientation", "squared_distance", "exact")} | {
+    f"exact.{name}" for name in tarvelo.exact.__all__})
 
 
 def array_pool():

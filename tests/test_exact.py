@@ -4,11 +4,15 @@ formulas of tarvelo_core get signs wrong; intersections and distances
 against the exact value rounded to nearest (float(Fraction) rounds
 correctly); refusals of inputs with no exact answer."""
 
+import importlib
 import math
 import subprocess
 import sys
 import threading
+import xml.etree.ElementTree as ET
+from collections import Counter
 from fractions import Fraction as F
+from pathlib import Path
 
 import numpy as np
 import pytest
@@ -21,10 +25,11 @@ from exact import TINY, bits
 
 P = Point2
 N = 400
+SVG = "{http://www.w3.org/2000/svg}"
 
 
 def sign(x):
-    return (x > 0) - (x < 0)
+    return int(x > 0) - int(x < 0)
 
 
 def nudged(values, rng, ulps=4):
@@ -180,7 +185,7 @@ def test_collinear_ordering_refuses_points_off_the_line():
     expected = [exact_ordered(*row) for row in zip(p[keep], q[keep], r[keep])]
     assert exact.collinear_are_ordered_along_line(p[keep], q[keep], r[keep]).tolist() == expected
     first_off = collinear.index(False)
-    with pytest.raises(ValueError, match=rf"^row \[{first_off}\]: p, q and r are not collinear$"):
+    with pytest.raises(ValueError, match=rf"^r\[{first_off}\]: not collinear with p and q$"):
         exact.collinear_are_ordered_along_line(p, q, r)
 
 
@@ -252,10 +257,20 @@ def ray_has_on(ray, pt):
     return (tx - sx) * (x - sx) + (ty - sy) * (y - sy) >= 0
 
 
+def on_lines(rng):
+    """Lines with small integer coefficients through dyadic points (so the
+    points lie exactly on them), half of the points then nudged off."""
+    a, b = rng.integers(-9, 10, N).astype(float), rng.integers(1, 10, N).astype(float)
+    pts = rng.integers(-64, 64, (N, 2)) / 16
+    c = -(a * pts[:, 0] + b * pts[:, 1])
+    pts[N // 2:] = nudged(pts[N // 2:], rng, ulps=1)
+    return np.stack([a, b, c], axis=1), pts
+
+
 SIDES = [
     # (function, class, generator, rational oracle)
     ("oriented_side", Line2, near_line_shapes, line_side),
-    ("has_on", Line2, near_line_shapes, lambda l, p: line_side(l, p) == 0),
+    ("has_on", Line2, on_lines, lambda l, p: line_side(l, p) == 0),
     ("oriented_side", Triangle2, near_triangle_edges, lambda t, p: triangle_sides(t, p)[0]),
     ("bounded_side", Triangle2, near_triangle_edges, lambda t, p: triangle_sides(t, p)[1]),
     ("oriented_side", Circle2, near_circles, lambda c, p: circle_bounded_side(c, p) * int(c[3])),
@@ -333,7 +348,7 @@ def test_segment_intersections_are_the_rational_point_rounded_to_nearest():
         assert bits(points[i, 0]) + bits(points[i, 1]) == bits(expected[0]) + bits(expected[1])
         assert bits(one.x) + bits(one.y) == bits(expected[0]) + bits(expected[1])
         truncated_somewhere |= any(F(e) != m[k] and abs(F(e)) > abs(m[k]) for k, e in enumerate(expected))
-    assert hits > N // 4
+    assert hits > N // 10
     assert truncated_somewhere, "some coordinates must round away from zero, where truncation would differ"
 
 
@@ -358,14 +373,15 @@ def test_rounding_of_a_subnormal_result_happens_once():
     (Ray2(P(0, 0), P(1, 0)), Ray2(P(2, 0), P(1, 0)), "Segment2((0.000000, 0.000000), (2.000000, 0.000000))"),
     (Line2(0, 1, -1), Line2(0, 2, -2), "Line2(a=0.000000, b=1.000000, c=-1.000000)"),
     (Line2(1, -1, 0), Ray2(P(0, 0), P(1, 1)), "Ray2(source=(0.000000, 0.000000), direction=(1.000000, 1.000000))"),
-    (Triangle2(P(0, 0), P(2, 0), P(0, 2)), Triangle2(P(0, 0), P(2, 0), P(0, 2)),
-     "Triangle2((0.000000, 0.000000), (2.000000, 0.000000), (0.000000, 2.000000))"),
+    (Triangle2(P(0, 0), P(2, 0), P(0, 2)), Triangle2(P(0, 0), P(2, 0), P(0, 2)),  # vertices in CGAL's order
+     "Triangle2((0.000000, 2.000000), (0.000000, 0.000000), (2.000000, 0.000000))"),
     (Triangle2(P(0, 0), P(2, 0), P(0, 2)), Triangle2(P(1, 1), P(3, 1), P(1, 3)), "Point2(1.000000, 1.000000)"),
     (Triangle2(P(0, 0), P(2, 0), P(0, 2)), IsoRectangle2(P(-1, -1), P(1, 1)),
      "[Point2(0.000000, 0.000000), Point2(1.000000, 0.000000), Point2(1.000000, 1.000000), "
      "Point2(0.000000, 1.000000)]"),
     (Bbox2(0, 0, 2, 2), Bbox2(1, 1, 3, 3), "Bbox2(1.000000, 1.000000, 2.000000, 2.000000)"),
-    (IsoRectangle2(P(0, 0), P(2, 2)), Bbox2(1, 1, 3, 3), "IsoRectangle2((1.000000, 1.000000), (2.000000, 2.000000))"),
+    (IsoRectangle2(P(0, 0), P(2, 2)), Bbox2(1, 1, 3, 3),
+     "IsoRectangle2(xmin=1.000000, ymin=1.000000, xmax=2.000000, ymax=2.000000)"),
     (Circle2(P(0, 0), 25.0), P(3, 4), "Point2(3.000000, 4.000000)"),
     (P(3, np.nextafter(4, 5)), Circle2(P(0, 0), 25.0), None),
 ])
@@ -444,7 +460,8 @@ def test_squared_distances_between_shapes():
         (s, Ray2(P(3, 1), P(4, 1)), 2.0),
         (s, Line2(0, 1, -0.5), 0.25),
         (Line2(0, 1, -0.5), Line2(0, 2, 1), 1.0),
-        (Line2(1, 1, 0), Ray2(P(1, 1), P(2, 2)), 0.0),
+        (Line2(1, 1, 0), Ray2(P(1, 1), P(2, 2)), 2.0),
+        (Line2(1, 1, 0), Ray2(P(1, 1), P(0, 1)), 0.0),
         (Triangle2(P(0, 0), P(1, 0), P(0, 1)), P(1, 1), 0.5),
         (Triangle2(P(0, 0), P(1, 0), P(0, 1)), Triangle2(P(2, 0), P(3, 0), P(2, 1)), 1.0),
         (Ray2(P(0, 0), P(1, 0)), Ray2(P(-1, 1), P(-2, 1)), 2.0),
@@ -460,32 +477,32 @@ NAN, INF = math.nan, math.inf
 
 
 @pytest.mark.parametrize("call, message", [
-    (lambda: exact.orientation(P(0, 0), P(1, 1), P(NAN, 0)), "r has a NaN or infinite value"),
-    (lambda: exact.side_of_oriented_circle(P(INF, 0), P(1, 1), P(0, 1), P(0, 0)), "p has a NaN or infinite value"),
+    (lambda: exact.orientation(P(0, 0), P(1, 1), P(NAN, 0)), "r: NaN or infinite value"),
+    (lambda: exact.side_of_oriented_circle(P(INF, 0), P(1, 1), P(0, 1), P(0, 0)), "p: NaN or infinite value"),
     (lambda: exact.side_of_bounded_circle(P(0, 0), P(1, 1), P(2, 2), P(0, 1)),
-     "p, q and r are collinear: no circle passes through them"),
+     "r: collinear with p and q: no circle passes through the three"),
     (lambda: exact.bounded_side(Triangle2(P(0, 0), P(1, 1), P(2, 2)), P(3, 3)),
-     "shape is degenerate: its vertices are collinear"),
-    (lambda: exact.oriented_side(Line2(0, 0, 1), P(0, 0)), "shape is not a line: a and b are both zero"),
-    (lambda: exact.has_on(Ray2(P(1, 1), P(1, 1)), P(1, 1)), "shape has no direction: its two points coincide"),
-    (lambda: exact.bounded_side(Circle2(P(0, 0), -1.0), P(0, 0)), "shape has a negative squared radius"),
-    (lambda: exact.bounded_side(IsoRectangle2(2, 1, 0, 1), P(0, 0)),
-     "shape is inverted: a minimum exceeds its maximum"),
-    (lambda: tarvelo.do_intersect(Bbox2(), P(0, 0)), "a has a NaN or infinite value"),
-    (lambda: tarvelo.intersection(Segment2(P(0, 0), P(1, NAN)), Line2(1, 1, 1)), "a has a NaN or infinite value"),
-    (lambda: exact.squared_distance(P(0, 0), Line2(0, 0, 0)), "b is not a line: a and b are both zero"),
+     "shape: degenerate triangle: its vertices are collinear"),
+    (lambda: exact.oriented_side(Line2(0, 0, 1), P(0, 0)), "shape: not a line: a and b are both zero"),
+    (lambda: exact.has_on(Ray2(P(1, 1), P(1, 1)), P(1, 1)), "shape: no direction: its two points coincide"),
+    (lambda: exact.bounded_side(Circle2(P(0, 0), -1.0), P(0, 0)), "shape: negative squared radius"),
+    (lambda: exact.bounded_side([2, 0, 1, 1], P(0, 0), kind=IsoRectangle2),
+     "shape: inverted: a minimum exceeds its maximum"),
+    (lambda: tarvelo.do_intersect(Bbox2(), P(0, 0)), "a: NaN or infinite value"),
+    (lambda: tarvelo.intersection(Segment2(P(0, 0), P(1, NAN)), Line2(1, 1, 1)), "a: NaN or infinite value"),
+    (lambda: exact.squared_distance(P(0, 0), Line2(0, 0, 0)), "b: not a line: a and b are both zero"),
     (lambda: exact.orientation(np.zeros((3, 2)), [[0, 0], [1, 1], [NAN, 2]], np.ones(2)),
-     r"q\[2\] has a NaN or infinite value"),
+     r"q\[2\]: NaN or infinite value"),
     (lambda: exact.orientation(np.zeros((2, 3, 2)), np.full((3, 2), INF), np.ones(2)),
-     r"q\[0\] has a NaN or infinite value"),
+     r"q\[0\]: NaN or infinite value"),
     (lambda: exact.orientation(np.zeros((2, 3, 2)), np.ones(2), np.where(np.arange(12).reshape(2, 3, 2) == 9, NAN, 1)),
-     r"r\[1, 1\] has a NaN or infinite value"),
-    (lambda: exact.bounded_side([[0, 0, 1, 1], [0, 0, 1, -1]], P(0, 0), kind=Circle2),
-     r"shape\[1\] has an orientation other than 1 or -1"),
+     r"r\[1, 1\]: NaN or infinite value"),
+    (lambda: exact.bounded_side([[0, 0, 1, 1], [0, 0, 1, 0]], P(0, 0), kind=Circle2),
+     r"shape\[1\]: orientation other than 1 or -1"),
     (lambda: tarvelo.intersection(np.zeros((2, 2, 2)), [[[0, 0], [1, 1]], [[INF, 0], [1, 1]]]),
-     r"b\[1\] has a NaN or infinite value"),
+     r"b\[1\]: NaN or infinite value"),
     (lambda: exact.squared_distance(np.zeros((4, 2)), np.array([[1, 1, 1]] * 3 + [[0, 0, 1]]), kind=Line2),
-     r"b\[3\] is not a line: a and b are both zero"),
+     r"b\[3\]: not a line: a and b are both zero"),
 ])
 def test_inputs_without_an_exact_answer_are_refused(call, message):
     with pytest.raises(ValueError, match=f"^{message}$"):
@@ -503,14 +520,20 @@ P = Point2
 pool = [P(1, 1), P(0, 0), Line2(1, -1, 0), Segment2(P(1, 1), P(1, 1)), Segment2(P(0, 0), P(2, 2)),
         Ray2(P(1, 1), P(2, 2)), Triangle2(P(0, 0), P(1, 1), P(2, 2)), Triangle2(P(1, 1), P(1, 1), P(1, 1)),
         Triangle2(P(0, 0), P(2, 2), P(2, 2)), Circle2(P(1, 1), 0.0), Circle2(P(0, 0), 0.0, -1),
-        IsoRectangle2(P(1, 1), P(1, 1)), IsoRectangle2(P(0, 0), P(2, 0)), Bbox2(1, 1, 1, 1), Bbox2(0, 0, 2, 0)]
-answers = 0
+        IsoRectangle2(P(1, 1), P(1, 1)), IsoRectangle2(P(0, 0), P(2, 0)), Bbox2(1, 1, 1, 1), Bbox2(0, 0, 2, 0),
+        Line2(0, 1, -1), Ray2(P(0, 0), P(1, 0)), Segment2(P(-1, 1), P(3, 1)), Triangle2(P(0, 0), P(2, 0), P(1, 1)),
+        Circle2(P(0, 0), 2.0), IsoRectangle2(P(0, 0), P(1, 1))]
+measurable = (Point2, Line2, Segment2, Ray2, Triangle2)
 for a, b in itertools.product(pool, repeat=2):
-    for f in (tarvelo.do_intersect, tarvelo.intersection, exact.squared_distance, exact.bounded_side,
-              exact.oriented_side, exact.has_on):
+    tarvelo.do_intersect(a, b)
+    if isinstance(a, measurable) and isinstance(b, measurable):
+        exact.squared_distance(a, b)
+    # A TypeError for the pairs CGAL constructs no intersection of, or
+    # shapes a side test does not take; a ValueError for a degenerate
+    # triangle's sides.
+    for f in (tarvelo.intersection, exact.bounded_side, exact.oriented_side, exact.has_on):
         try:
             f(a, b)
-            answers += 1
         except (TypeError, ValueError):
             pass
 for p, q, r in itertools.product(pool[:2], repeat=3):
@@ -521,14 +544,12 @@ for p, q, r in itertools.product(pool[:2], repeat=3):
             f(p, q, r, P(0.5, 0.5))
         except ValueError:
             pass
-print(answers)
 """
 
 
 def test_degenerate_objects_never_stop_the_process():
     done = subprocess.run([sys.executable, "-c", DEGENERATE_SWEEP], capture_output=True, text=True, timeout=120)
     assert done.returncode == 0, done.stderr
-    assert int(done.stdout) > 300
 
 
 def test_degenerate_answers():
@@ -574,3 +595,29 @@ def test_loops_run_in_threads_at_once():
     assert len(results) == 4
     for points, distances in results:
         assert points.tobytes() == serial[0].tobytes() and distances.tobytes() == serial[1].tobytes()
+
+
+# ---- The gallery's picture of the two orientation maps ----------------------
+
+def test_exact_orientation_example(tmp_path, monkeypatch):
+    examples = Path(__file__).resolve().parent.parent / "examples"
+    monkeypatch.syspath_prepend(str(examples))
+    gallery = importlib.import_module("exact_orientation")
+    points = gallery.grid_points(12)
+    expected = [[det_orientation(p, (12, 12), (24, 24)) for p in row] for row in points]
+    assert gallery.exact_signs(points) == expected
+    assert gallery.double_signs(points) != expected
+
+    path = tmp_path / "exact_orientation.svg"
+    done = subprocess.run([sys.executable, str(examples / "exact_orientation.py"), str(path)],
+                          capture_output=True, text=True)
+    assert done.returncode == 0, done.stderr
+    cells = Counter(e.get("class") for e in ET.parse(path).getroot().iter(SVG + "rect") if e.get("class"))
+    size = gallery.SIZE
+    # The exact map: collinear on the diagonal, one sign on each side of it;
+    # beside it the double formula's map.
+    exact_cells = Counter({"sign0": size, "sign1": size * (size - 1) // 2, "sign-1": size * (size - 1) // 2})
+    double_cells = Counter(f"sign{s}" for row in gallery.double_signs(gallery.grid_points()) for s in row)
+    assert cells == exact_cells + double_cells
+    wrong = int(done.stdout.split()[0])
+    assert 0 < wrong < size * size

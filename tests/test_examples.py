@@ -11,7 +11,9 @@ from collections import Counter
 from fractions import Fraction
 from pathlib import Path
 
+import numpy as np
 import pytest
+import tarvelo
 
 ROOT = Path(__file__).resolve().parent.parent
 EXAMPLES = ROOT / "examples"
@@ -159,3 +161,15 @@ def test_default_picture_goes_to_the_build_directory(tmp_path):
     assert path == ROOT / "build" / "gallery" / "transformations.svg"
     assert ET.parse(path).getroot().tag == f"{SVG}svg"
     assert sorted(EXAMPLES.iterdir()) == before and list(tmp_path.iterdir()) == []
+
+
+def test_point_cloud_in_chunks_counts_what_one_call_counts(example):
+    pytest.importorskip("dask")
+    points, chunk = 250_000, 60_000
+    cloud = example("point_cloud").cloud(points, chunk).compute()
+    outside, boundary, inside = np.bincount(tarvelo.bounded_side(example("point_cloud").TRIANGLE, cloud) + 1,
+                                            minlength=3)
+    assert 0 < inside < points // 2  # the triangle holds a good part of the square, not most of it
+    out = run_example("point_cloud", points, chunk)
+    assert out.startswith(f"{points} points: {inside} inside, {boundary} on the boundary, {outside} outside; ")
+    assert "speed-up" in out

@@ -12,6 +12,7 @@ argument, and change no argument either."""
 
 import itertools
 import re
+from operator import attrgetter
 
 import numpy as np
 import pytest
@@ -162,9 +163,9 @@ def test_class_assignment_stays_in_the_family_and_the_object_keeps_working(holde
 # --- the array functions of tarvelo -------------------------------------------
 
 ARRAY_POOL = array_pool()
-ARRAY_RESULTS = (np.ndarray, list, float, OrientationResult, Bbox2) + tuple(CLASSES)
+ARRAY_RESULTS = (np.ndarray, list, tuple, float, int, type(None), OrientationResult, Bbox2) + tuple(CLASSES)
 ARRAY_REFUSAL = re.compile(
-    r"^(\w+(\[\d+\])?: |shapes do not broadcast: |kind must be one of )"  # tarvelo's own checks
+    r"^(\w+(\[[\d, ]+\])?: |shapes do not broadcast: |kind must be one of )"  # tarvelo's own checks
     r"|object has no value: its __init__ never ran$|incompatible function arguments"
     r"|got multiple values for argument|got an unexpected keyword argument|missing \d+ required positional argument"
     r"|takes \d+ positional argument")
@@ -186,7 +187,7 @@ def test_every_array_function_answers_or_refuses_cleanly(name, data):
     kwargs = {"kind": ARRAY_POOL[data.draw(index)]} if data.draw(st.integers(0, 2)) == 0 else {}
     before = [array_snapshot(value) for value in ARRAY_POOL]
     try:
-        result = getattr(tarvelo, name)(*args, **kwargs)
+        result = attrgetter(name)(tarvelo)(*args, **kwargs)
     except (TypeError, ValueError) as error:
         assert ARRAY_REFUSAL.search(str(error)), (name, str(error))
     else:

@@ -10,6 +10,7 @@ bytes, since they come from operator new rather than from Python."""
 import ctypes
 import math
 import sys
+from operator import attrgetter
 
 import numpy as np
 import pytest
@@ -107,7 +108,7 @@ BAD_ARRAY_CALLS = [
 @pytest.mark.parametrize("name, args, kwargs", ARRAY_CALLS + BAD_ARRAY_CALLS,
                          ids=lambda x: x if isinstance(x, str) else "")
 def test_repeated_array_calls_keep_references_and_memory(name, args, kwargs):
-    function = getattr(tarvelo, name)
+    function = attrgetter(name)(tarvelo)
 
     def call():
         try:

@@ -194,10 +194,14 @@ def run_mypy(*args):
     )
 
 
-def test_stubtest_finds_no_difference(tmp_path):
+@pytest.mark.parametrize("module, options", [
+    ("tarvelo_core", ["--allowlist", ROOT / "tests" / "stubtest_allowlist.txt"]),
+    ("tarvelo", []),
+])
+def test_stubtest_finds_no_difference(tmp_path, module, options):
     # Run elsewhere: stubtest keeps its cache in the working directory.
     result = subprocess.run(
-        [sys.executable, "-m", "mypy.stubtest", "tarvelo_core", "--allowlist", ROOT / "tests" / "stubtest_allowlist.txt"],
+        [sys.executable, "-m", "mypy.stubtest", module, *options],
         capture_output=True, text=True, cwd=tmp_path,
     )
     assert result.returncode == 0, result.stdout + result.stderr
@@ -239,10 +243,36 @@ box.dilate(1)
 '''
 
 
-def test_mypy_checks_calls_against_the_stub(tmp_path):
-    program = tmp_path / "misuses.py"
-    program.write_text(MISUSES)
-    result = run_mypy("--strict", str(program))
+ARRAY_MISUSES = '''\
+import numpy as np
+from numpy.typing import NDArray
+import tarvelo
+from tarvelo import AffTransformation2, Circle2, OrientationResult, Point2, Segment2, Triangle2, Vector2
+pts = np.zeros((5, 2))
+tri = Triangle2(Point2(0, 0), Point2(1, 0), Point2(0, 1))
+turns: NDArray[np.int8] = tarvelo.orientation(pts, pts[::-1], Point2(0, 0))
+one: OrientationResult = tarvelo.orientation(Point2(0, 0), Point2(1, 0), Point2(0, 1))
+wrong: OrientationResult = tarvelo.orientation(pts, pts, pts)  # error
+d: NDArray[np.float64] = tarvelo.squared_distance(pts, Point2(1, 1))
+s: float = tarvelo.squared_distance(0, 0, 1, 1)
+inside: NDArray[np.int8] = tarvelo.bounded_side(tri, pts)
+tarvelo.bounded_side(np.zeros((5, 3, 2)), pts, kind=Triangle2)
+tarvelo.bounded_side(Segment2(Point2(0, 0), Point2(1, 1)), pts)  # error
+tarvelo.has_on(np.zeros((5, 2, 2)), pts, kind=Circle2)  # error
+moved: NDArray[np.float64] = tarvelo.transform(AffTransformation2(2.0), pts, kind=Vector2)
+tarvelo.transform(pts, pts)  # error
+objects: list[Point2] = tarvelo.points(pts)
+tarvelo.to_array(objects)
+flags: NDArray[np.bool_] = tarvelo.do_overlap(np.zeros(4), np.zeros((3, 4)))
+tarvelo.bbox(pts).xmin
+'''
+
+
+@pytest.mark.parametrize("program", [MISUSES, ARRAY_MISUSES], ids=["tarvelo_core", "tarvelo"])
+def test_mypy_checks_calls_against_the_stub(tmp_path, program):
+    path = tmp_path / "misuses.py"
+    path.write_text(program)
+    result = run_mypy("--strict", str(path))
     flagged = {int(line.split(":")[1]) for line in result.stdout.splitlines() if ": error:" in line}
-    expected = {number for number, line in enumerate(MISUSES.splitlines(), 1) if line.endswith("# error")}
+    expected = {number for number, line in enumerate(program.splitlines(), 1) if line.endswith("# error")}
     assert flagged == expected, result.stdout

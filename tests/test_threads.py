@@ -7,6 +7,7 @@ arithmetic outside it, in its own thread or another."""
 import math
 import sys
 import threading
+from operator import attrgetter
 
 import numpy as np
 import pytest
@@ -107,9 +108,14 @@ def test_circle_box_leaves_every_threads_rounding_to_nearest(frequent_switches):
 
 def array_outcome(name, args, kwargs):
     """An array function's result as bytes (or text), so that results compare exactly."""
-    result = getattr(tarvelo, name)(*args, **kwargs)
+    return exact_outcome(attrgetter(name)(tarvelo)(*args, **kwargs))
+
+
+def exact_outcome(result):
     if isinstance(result, np.ndarray):
         return result.dtype.str, result.shape, result.tobytes()
+    if isinstance(result, tuple):  # intersection's (points, kind)
+        return tuple(map(exact_outcome, result))
     return repr(result)
 
 

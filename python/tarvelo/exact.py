@@ -13,7 +13,7 @@ Each function takes kernel objects (one answer, of the type of its inexact
 counterpart) or arrays in tarvelo's layouts (one answer per row, broadcasting
 by numpy's rules, int8 for -1/0/1 answers). Inputs with no exact answer are
 refused with a ValueError naming the argument (and, for arrays, its first
-offending row): NaN or infinite coordinates, a line with a = b = 0, a ray
+offending row: "q[2]: NaN or infinite value"): NaN or infinite coordinates, a line with a = b = 0, a ray
 whose two points coincide, a circle with a negative squared radius or an
 orientation other than 1 or -1, a rectangle or box whose minimum exceeds its
 maximum, and the degenerate inputs a predicate has no answer for."""
@@ -52,16 +52,15 @@ def _rows(loop: Callable[..., np.ndarray], *named: Named) -> np.ndarray:
 
 
 def _refusal(named: tuple[Named, ...], lead: tuple[int, ...], operand: int, row: int, reason: str) -> str:
-    index = tuple(int(i) for i in np.unravel_index(row, lead)) if lead else ()
-    if operand < 0:
-        return f"row {list(index)}: {reason}"
+    """The refused argument's name, its own row (its axes align with the
+    broadcast's last ones, and an axis of length 1 repeats its only row), and
+    the reason."""
+    index = [int(i) for i in np.unravel_index(row, lead)] if lead else []
     name, value, layout = named[operand]
     own = as_rows(name, value, layout)
     own_lead = own.shape[:own.ndim - len(layout.core)]
-    # The argument's own row: its axes align with the broadcast's last ones,
-    # and an axis of length 1 repeats its only row.
     own_index = [i if extent != 1 else 0 for i, extent in zip(index[len(index) - len(own_lead):], own_lead)]
-    return f"{name}{own_index if own_lead else ''} {reason}"
+    return f"{name}{own_index if own_lead else ''}: {reason}"
 
 
 def _points(*values: object) -> bool:
@@ -143,7 +142,7 @@ def _side(table: dict[type, tuple[Layout, Callable[..., np.ndarray]]], single: C
     return _rows(loop, ("shape", shape, layout), ("points", points, POINTS))
 
 
-def oriented_side(shape: Any, points: Any, kind: type | None = None) -> Any:
+def oriented_side(shape: Any, points: Any, *, kind: type | None = None) -> Any:
     """The exact oriented side of the points for a Line2, Triangle2 or
     Circle2: 1 positive, -1 negative, 0 on the boundary. `shape` is one object
     or an array of shapes of the class given as kind. A degenerate triangle
@@ -151,14 +150,14 @@ def oriented_side(shape: Any, points: Any, kind: type | None = None) -> Any:
     return _side(_ORIENTED_SIDE, _exact.oriented_side, shape, points, kind)
 
 
-def bounded_side(shape: Any, points: Any, kind: type | None = None) -> Any:
+def bounded_side(shape: Any, points: Any, *, kind: type | None = None) -> Any:
     """The exact bounded side of the points for a Triangle2, Circle2 or
     IsoRectangle2: 1 inside, 0 on the boundary, -1 outside. A degenerate
     triangle is refused. An int, or an int8 array."""
     return _side(_BOUNDED_SIDE, _exact.bounded_side, shape, points, kind)
 
 
-def has_on(shape: Any, points: Any, kind: type | None = None) -> Any:
+def has_on(shape: Any, points: Any, *, kind: type | None = None) -> Any:
     """Whether the points lie exactly on a Line2, Segment2 or Ray2. A bool,
     or a bool array."""
     return _side(_HAS_ON, _exact.has_on, shape, points, kind)
@@ -199,7 +198,7 @@ _SQUARED_DISTANCE = {core.Point2: (POINTS, _exact.point_squared_distance_rows),
                      core.Line2: (LINES, _exact.line_squared_distance_rows)}
 
 
-def squared_distance(a: Any, b: Any, kind: type | None = None) -> Any:
+def squared_distance(a: Any, b: Any, *, kind: type | None = None) -> Any:
     """The exact squared distance rounded to the nearest double, for any two
     of Point2, Line2, Segment2, Ray2 and Triangle2 (a float). Arrays: `a`
     holds points, `b` points, segments or lines, given as objects or as an

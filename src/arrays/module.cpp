@@ -241,7 +241,11 @@ py::array to_array(py::handle objects, py::handle kind) {
     if (cls.is_none()) {
         if (py::len(items) == 0)
             throw py::value_error("objects: an empty sequence has no layout; say which with kind=");
-        cls = py::handle(reinterpret_cast<PyObject *>(Py_TYPE(PySequence_Fast_GET_ITEM(items.ptr(), 0))));
+        py::handle first = PySequence_Fast_GET_ITEM(items.ptr(), 0);
+        cls = py::handle(reinterpret_cast<PyObject *>(Py_TYPE(first.ptr())));
+        if (!laid_out(cls, LaidOut{}))
+            throw py::type_error(std::string("objects[0]: expected a kernel object with an array layout, got ") +
+                                 Py_TYPE(first.ptr())->tp_name);
     }
     return dispatch_class(
         cls, [&](auto tag) -> py::object { return rows_of<decltype(tag)>(items); }, LaidOut{});

@@ -6,6 +6,7 @@
 #include <pybind11/pybind11.h>
 
 #include <string>
+#include <type_traits>
 
 #include "common/value_class.hpp"
 #include "exact/shapes.hpp"
@@ -41,6 +42,35 @@ py::object with_class(py::handle object, const char *name, class_list<T...> list
         throw py::type_error(std::string(name) + ": expected one of " + class_names(list) + ", got " +
                              Py_TYPE(object.ptr())->tp_name);
     return result;
+}
+
+// f(tag<U>{}, row') for what the object of class T in `row` is as a point
+// set: a segment whose endpoints coincide is that point, a degenerate
+// triangle the segment between its extreme vertices (or its one point).
+// CGAL's intersection and distance code divides by a segment's extent or
+// asserts on collinear vertices for these, so they are given as what they
+// are; the answer (the set, the distance) is the same.
+template <class T, class F>
+py::object as_proper(const double *row, F &&f) {
+    if constexpr (std::is_same_v<T, Segment2>) {
+        if (row[0] == row[2] && row[1] == row[3]) return f(tag<Point2>{}, row);
+    } else if constexpr (std::is_same_v<T, Triangle2>) {
+        const auto t = shape<Triangle2>::in<Epick>(row);
+        if (Epick().orientation_2_object()(t.vertex(0), t.vertex(1), t.vertex(2)) == CGAL::COLLINEAR) {
+            const auto lexicographic = [&](int i, int j) {
+                return row[2 * i] < row[2 * j] || (row[2 * i] == row[2 * j] && row[2 * i + 1] < row[2 * j + 1]);
+            };
+            int lo = 0, hi = 0;
+            for (int i = 1; i < 3; ++i) {
+                if (lexicographic(i, lo)) lo = i;
+                if (lexicographic(hi, i)) hi = i;
+            }
+            const double hull[4] = {row[2 * lo], row[2 * lo + 1], row[2 * hi], row[2 * hi + 1]};
+            if (hull[0] == hull[2] && hull[1] == hull[3]) return f(tag<Point2>{}, hull);
+            return f(tag<Segment2>{}, hull);
+        }
+    }
+    return f(tag<T>{}, row);
 }
 
 // f(a's row, b's row, tag<A>{}, tag<B>{}), both rows checked.

@@ -6,6 +6,7 @@
 #include "exact/dispatch.hpp"
 #include "exact/registry.hpp"
 #include "exact/rules.hpp"
+#include "exact/segments.hpp"
 
 namespace exact {
 namespace {
@@ -17,24 +18,23 @@ bool do_intersect(const A &a, const B &b) {
     return Epick().do_intersect_2_object()(a, b);
 }
 
-struct SegmentsDoIntersect {
-    using Kernel = Epick;
-    using Result = bool;
-    static bool eval(const Epick::Segment_2 &a, const Epick::Segment_2 &b) { return do_intersect(a, b); }
-};
-
 }  // namespace
 
 void register_do_intersect(py::module_ &m) {
     m.def("do_intersect", [](py::handle a, py::handle b) {
         return with_checked_pair(a, b, Intersectable{}, [](const double *ra, const double *rb, auto a_tag, auto b_tag) {
-            using A = typename decltype(a_tag)::type;
-            using B = typename decltype(b_tag)::type;
-            return py::bool_(do_intersect(shape<A>::template in<Epick>(ra), shape<B>::template in<Epick>(rb)));
+            return as_proper<typename decltype(a_tag)::type>(ra, [&](auto a_set, const double *a_row) {
+                return as_proper<typename decltype(b_tag)::type>(rb, [&](auto b_set, const double *b_row) {
+                    using A = typename decltype(a_set)::type;
+                    using B = typename decltype(b_set)::type;
+                    return py::bool_(
+                        do_intersect(shape<A>::template in<Epick>(a_row), shape<B>::template in<Epick>(b_row)));
+                });
+            });
         });
     });
     m.def("segments_do_intersect_rows", [](int lead_ndim, const py::array &a, const py::array &b) {
-        return loops::apply(RowRule<SegmentsDoIntersect, Segment2, Segment2>{}, lead_ndim, a, b);
+        return loops::apply(RowRule<SegmentsMeet, Segment2, Segment2>{}, lead_ndim, a, b);
     });
 }
 

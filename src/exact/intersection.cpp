@@ -16,6 +16,7 @@
 #include "exact/registry.hpp"
 #include "exact/rounding.hpp"
 #include "exact/rules.hpp"
+#include "exact/segments.hpp"
 
 namespace exact {
 namespace {
@@ -71,9 +72,17 @@ struct ToPython : boost::static_visitor<py::object> {
 template <class A, class B>
 py::object intersection(const double *a, const double *b) {
     if constexpr (constructed<A, B>()) {
-        const auto result = CGAL::intersection(shape<A>::template in<Rational>(a), shape<B>::template in<Rational>(b));
-        if (!result) return py::none();
-        return boost::apply_visitor(ToPython{{}, std::is_same_v<A, Bbox2> && std::is_same_v<B, Bbox2>}, *result);
+        const ToPython to_python{{}, std::is_same_v<A, Bbox2> && std::is_same_v<B, Bbox2>};
+        return as_proper<A>(a, [&](auto a_set, const double *a_row) {
+            return as_proper<B>(b, [&](auto b_set, const double *b_row) {
+                using U = typename decltype(a_set)::type;
+                using V = typename decltype(b_set)::type;
+                const auto result =
+                    CGAL::intersection(shape<U>::template in<Rational>(a_row), shape<V>::template in<Rational>(b_row));
+                if (!result) return py::none().cast<py::object>();
+                return boost::apply_visitor(to_python, *result);
+            });
+        });
     } else {
         throw py::type_error(std::string("intersection: the library constructs no intersection of ") +
                              registration<A>::info->type->tp_name + " and " + registration<B>::info->type->tp_name +
@@ -97,10 +106,13 @@ struct SegmentIntersection {
         out[0] = nan;
         out[1] = nan;
         out[2] = 0;
-        if (!Epick().do_intersect_2_object()(shape<Segment2>::in<Epick>(rows[0]), shape<Segment2>::in<Epick>(rows[1])))
-            return;
+        if (!SegmentsMeet::eval(shape<Segment2>::in<Epick>(rows[0]), shape<Segment2>::in<Epick>(rows[1]))) return;
         const auto meet = CGAL::intersection(shape<Segment2>::in<Rational>(rows[0]), shape<Segment2>::in<Rational>(rows[1]));
-        if (const Rational::Point_2 *p = boost::get<Rational::Point_2>(&*meet)) {
+        const Rational::Point_2 *p = boost::get<Rational::Point_2>(&*meet);
+        // Segments of which one is a point meet in a zero-length segment: a single point.
+        if (const Rational::Segment_2 *s = boost::get<Rational::Segment_2>(&*meet); s != nullptr && s->is_degenerate())
+            p = &s->source();
+        if (p != nullptr) {
             const Kernel::Point_2 q = rounded(*p);
             out[0] = q.x();
             out[1] = q.y();

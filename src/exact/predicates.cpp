@@ -37,7 +37,7 @@ struct SideOfBoundedCircle {
     using Result = std::int8_t;
     static CGAL::Bounded_side eval(const P &p, const P &q, const P &r, const P &s) {
         if (kernel.collinear_2_object()(p, q, r))
-            throw Defect{-1, "p, q and r are collinear: no circle passes through them"};
+            throw Defect{2, "collinear with p and q: no circle passes through the three"};
         return kernel.side_of_bounded_circle_2_object()(p, q, r, s);
     }
 };
@@ -54,7 +54,7 @@ struct CollinearAreOrderedAlongLine {
     using Kernel = Epick;
     using Result = bool;
     static bool eval(const P &p, const P &q, const P &r) {
-        if (!kernel.collinear_2_object()(p, q, r)) throw Defect{-1, "p, q and r are not collinear"};
+        if (!kernel.collinear_2_object()(p, q, r)) throw Defect{2, "not collinear with p and q"};
         return kernel.collinear_are_ordered_along_line_2_object()(p, q, r);
     }
 };
@@ -71,7 +71,7 @@ struct CompareDistanceToPoint {
 // side test has an answer for it (the kernel's precondition).
 void require_proper(const Epick::Triangle_2 &t) {
     if (kernel.orientation_2_object()(t.vertex(0), t.vertex(1), t.vertex(2)) == CGAL::COLLINEAR)
-        throw Defect{0, "is degenerate: its vertices are collinear"};
+        throw Defect{0, "degenerate triangle: its vertices are collinear"};
 }
 
 struct OrientedSide {

@@ -66,18 +66,34 @@ struct RowRule {
 
     mutable loops::index_t row = 0;
 
+    // The rows' check stays a few comparisons in the loop; finding which
+    // operand is refused, and why, is left to a call that only a refused
+    // row makes.
     template <std::size_t... K>
-    static Result evaluate(const double *const rows[], std::index_sequence<K...> operands) {
-        check_rows<T...>(rows, operands);
-        return static_cast<Result>(Rule::eval(shape<T>::template in<typename Rule::Kernel>(rows[K])...));
+    static bool valid(const double *const rows[], std::index_sequence<K...>) {
+        return ((shape<T>::defect(rows[K]) == nullptr) && ...);
     }
 
-    void operator()(const double *const rows[], Result *out) const {
+    void refuse(const double *const rows[]) const {
         try {
-            *out = evaluate(rows, std::index_sequence_for<T...>{});
+            check_rows<T...>(rows, std::index_sequence_for<T...>{});
         } catch (const Defect &defect) {
             throw BadRow{defect, row};
         }
+    }
+
+    template <std::size_t... K>
+    Result evaluate(const double *const rows[], std::index_sequence<K...>) const {
+        try {
+            return static_cast<Result>(Rule::eval(shape<T>::template in<typename Rule::Kernel>(rows[K])...));
+        } catch (const Defect &defect) {
+            throw BadRow{defect, row};
+        }
+    }
+
+    void operator()(const double *const rows[], Result *out) const {
+        if (!valid(rows, std::index_sequence_for<T...>{})) refuse(rows);
+        *out = evaluate(rows, std::index_sequence_for<T...>{});
         ++row;
     }
 };
@@ -86,8 +102,7 @@ template <std::size_t N>
 using Names = std::array<const char *, N>;
 
 inline std::string describe(const Defect &defect, const char *const *names) {
-    if (defect.operand < 0) return defect.reason;
-    return std::string(names[defect.operand]) + " " + defect.reason;
+    return std::string(names[defect.operand]) + ": " + defect.reason;
 }
 
 template <class Rule, class... T, std::size_t... K>

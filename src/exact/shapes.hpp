@@ -17,7 +17,6 @@
 #include <CGAL/Simple_cartesian.h>
 #include <pybind11/pybind11.h>
 
-#include <cmath>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -33,18 +32,20 @@ namespace py = pybind11;
 using Epick = CGAL::Exact_predicates_inexact_constructions_kernel;
 using Rational = CGAL::Simple_cartesian<CGAL::Gmpq>;
 
-// Operands refused: one of them (its index), with the reason as the end of
-// a sentence whose subject is the argument ("p has a NaN or infinite
-// value"), or, with index -1, the operands together, the reason a sentence.
+// An operand refused (its index), with the reason, which follows the
+// argument's name and a colon ("p: NaN or infinite value").
 struct Defect {
     int operand;
     const char *reason;
 };
 
+// One test for the whole row, without a branch per value: v * 0 is a zero
+// for every finite v and NaN for an infinity or a NaN, and a sum of zeros is
+// zero.
 inline const char *non_finite(const double *row, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i)
-        if (!std::isfinite(row[i])) return "has a NaN or infinite value";
-    return nullptr;
+    double zeros = 0;
+    for (std::size_t i = 0; i < n; ++i) zeros += row[i] * 0.0;
+    return zeros == 0 ? nullptr : "NaN or infinite value";
 }
 
 // shape<T>: for the core class T, its row width, the reason a row is refused
@@ -72,7 +73,7 @@ struct shape<Line2> {
     static constexpr loops::Layout layout = loops::line;
     static const char *defect(const double *row) {
         if (const char *d = non_finite(row, 3)) return d;
-        if (row[0] == 0 && row[1] == 0) return "is not a line: a and b are both zero";
+        if (row[0] == 0 && row[1] == 0) return "not a line: a and b are both zero";
         return nullptr;
     }
     template <class K>
@@ -98,7 +99,7 @@ struct shape<Ray2> {
     static constexpr loops::Layout layout = loops::segment;
     static const char *defect(const double *row) {
         if (const char *d = non_finite(row, 4)) return d;
-        if (row[0] == row[2] && row[1] == row[3]) return "has no direction: its two points coincide";
+        if (row[0] == row[2] && row[1] == row[3]) return "no direction: its two points coincide";
         return nullptr;
     }
     template <class K>
@@ -125,8 +126,8 @@ struct shape<Circle2> {
     static constexpr loops::Layout layout = loops::circle;
     static const char *defect(const double *row) {
         if (const char *d = non_finite(row, 4)) return d;
-        if (row[2] < 0) return "has a negative squared radius";
-        if (row[3] != 1 && row[3] != -1) return "has an orientation other than 1 or -1";
+        if (row[2] < 0) return "negative squared radius";
+        if (row[3] != 1 && row[3] != -1) return "orientation other than 1 or -1";
         return nullptr;
     }
     template <class K>
@@ -137,7 +138,7 @@ struct shape<Circle2> {
 
 inline const char *inverted_box(const double *row) {
     if (const char *d = non_finite(row, 4)) return d;
-    if (row[0] > row[2] || row[1] > row[3]) return "is inverted: a minimum exceeds its maximum";
+    if (row[0] > row[2] || row[1] > row[3]) return "inverted: a minimum exceeds its maximum";
     return nullptr;
 }
 
@@ -171,7 +172,7 @@ struct checked_row {
 
     checked_row(const T &object, const char *name) {
         row_layout<T>::write(object, values);
-        if (const char *reason = shape<T>::defect(values)) throw py::value_error(std::string(name) + " " + reason);
+        if (const char *reason = shape<T>::defect(values)) throw py::value_error(std::string(name) + ": " + reason);
     }
 };
 

@@ -1,0 +1,150 @@
+"""The two-dimensional CGAL kernel over doubles, one object at a time or over
+numpy arrays of many rows at once."""
+
+from collections.abc import Iterable
+from typing import SupportsFloat, SupportsIndex, TypeAlias, overload
+
+import numpy as np
+from numpy.typing import ArrayLike, NDArray
+from tarvelo_core import AffTransformation2 as AffTransformation2
+from tarvelo_core import Bbox2 as Bbox2
+from tarvelo_core import Circle2 as Circle2
+from tarvelo_core import Direction2 as Direction2
+from tarvelo_core import IsoRectangle2 as IsoRectangle2
+from tarvelo_core import Line2 as Line2
+from tarvelo_core import OrientationResult as OrientationResult
+from tarvelo_core import Point2 as Point2
+from tarvelo_core import Ray2 as Ray2
+from tarvelo_core import Segment2 as Segment2
+from tarvelo_core import Triangle2 as Triangle2
+from tarvelo_core import Vector2 as Vector2
+from tarvelo_core import WeightedPoint2 as WeightedPoint2
+
+from tarvelo import exact as exact
+from tarvelo.exact import do_intersect as do_intersect
+from tarvelo.exact import intersection as intersection
+
+_Floats: TypeAlias = NDArray[np.float64]
+_Signs: TypeAlias = NDArray[np.int8]
+_Bools: TypeAlias = NDArray[np.bool_]
+_Number: TypeAlias = SupportsFloat | SupportsIndex
+# A kernel object of a layout's class stands for an array of that layout.
+_Points: TypeAlias = Point2 | ArrayLike
+_Triangles: TypeAlias = Triangle2 | ArrayLike
+_Shape: TypeAlias = Line2 | Segment2 | Ray2 | Triangle2 | Circle2 | IsoRectangle2
+_LaidOut: TypeAlias = (
+    Point2 | Vector2 | Direction2 | Line2 | Segment2 | Ray2 | Triangle2 | Circle2 | IsoRectangle2 | Bbox2
+    | WeightedPoint2
+)
+
+__all__ = [
+    "AffTransformation2", "Bbox2", "Circle2", "Direction2", "IsoRectangle2", "Line2", "OrientationResult",
+    "Point2", "Ray2", "Segment2", "Triangle2", "Vector2", "WeightedPoint2",
+    "area", "bbox", "bounded_side", "boxes", "circles", "circumcenter", "circumcircle", "directions",
+    "do_overlap", "has_on", "iso_rectangles", "lines", "orientation", "oriented_side", "points", "rays",
+    "segments", "squared_distance", "squared_length", "to_array", "to_objects", "transform",
+    "triangle_orientation", "triangles", "vectors", "weighted_points",
+    "exact", "do_intersect", "intersection",
+]
+
+@overload
+def orientation(p: Point2, q: Point2, r: Point2) -> OrientationResult:  # type: ignore[overload-overlap]
+    """Orientation of each row of p, q, r as int8 (1 left turn, -1 right turn, 0 collinear)."""
+
+@overload
+def orientation(p: _Points, q: _Points, r: _Points) -> _Signs: ...
+@overload
+def squared_distance(x1: _Number, y1: _Number, x2: _Number, y2: _Number) -> float:
+    """Squared distance between the rows of two point arrays, as float64."""
+
+@overload
+def squared_distance(p: _Points, q: _Points) -> _Floats: ...
+def transform(t: AffTransformation2, points: ArrayLike | Point2 | Vector2 | Segment2 | Triangle2, *,
+              kind: type[Point2] | type[Vector2] = ...) -> _Floats:
+    """Images under t of the points (or vectors, kind=Vector2) in the last axis."""
+
+def triangle_orientation(triangles: _Triangles) -> _Signs:
+    """Triangle2.orientation of each triangle, as int8."""
+
+def circumcircle(triangles: _Triangles) -> _Floats:
+    """The circle through each triangle's vertices: rows (cx, cy, squared radius, orientation)."""
+
+def circumcenter(triangles: _Triangles) -> _Floats:
+    """The centre of each triangle's circumcircle."""
+
+@overload
+def oriented_side(shape: Line2 | Triangle2 | Circle2, points: _Points, *, kind: None = None) -> _Signs:
+    """oriented_side of each shape against each point, as int8."""
+
+@overload
+def oriented_side(shape: ArrayLike, points: _Points, *, kind: type[Line2] | type[Triangle2] | type[Circle2]) -> _Signs: ...
+@overload
+def bounded_side(shape: Triangle2 | Circle2 | IsoRectangle2, points: _Points, *, kind: None = None) -> _Signs:
+    """bounded_side of each shape against each point, as int8."""
+
+@overload
+def bounded_side(
+    shape: ArrayLike, points: _Points, *, kind: type[Triangle2] | type[Circle2] | type[IsoRectangle2]
+) -> _Signs: ...
+@overload
+def has_on(shape: Line2 | Segment2 | Ray2, points: _Points, *, kind: None = None) -> _Bools:
+    """has_on of each shape for each point, as bool."""
+
+@overload
+def has_on(shape: ArrayLike, points: _Points, *, kind: type[Line2] | type[Segment2] | type[Ray2]) -> _Bools: ...
+def area(shapes: Triangle2 | IsoRectangle2 | ArrayLike, *,
+         kind: type[Triangle2] | type[IsoRectangle2] = ...) -> _Floats:
+    """The signed area of each triangle (or iso-rectangle), as float64."""
+
+@overload
+def boxes(shapes: Segment2 | Triangle2 | IsoRectangle2 | Circle2, *, kind: None = None) -> _Floats:
+    """The bbox() of each shape, as float64 rows (xmin, ymin, xmax, ymax)."""
+
+@overload
+def boxes(
+    shapes: ArrayLike, *, kind: type[Segment2] | type[Triangle2] | type[IsoRectangle2] | type[Circle2]
+) -> _Floats: ...
+def squared_length(segments: Segment2 | ArrayLike) -> _Floats:
+    """Segment2.squared_length of each segment, as float64."""
+
+def do_overlap(a: Bbox2 | ArrayLike, b: Bbox2 | ArrayLike) -> _Bools:
+    """Bbox2.do_overlap of each pair of boxes, as bool."""
+
+def bbox(points: _Points) -> Bbox2:
+    """The Bbox2 of all points, folded in row order."""
+
+def to_array(objects: _LaidOut | Iterable[_LaidOut], *, kind: type[_LaidOut] | None = None) -> _Floats:
+    """The rows of a kernel object or of a sequence of objects of one class."""
+
+def to_objects(array: ArrayLike, kind: type[_LaidOut]) -> object:
+    """The objects held by the rows of array, as nested lists of its leading shape."""
+
+def points(array: ArrayLike) -> list[Point2]:
+    """Point2 objects of an array (n, 2)."""
+
+def vectors(array: ArrayLike) -> list[Vector2]:
+    """Vector2 objects of an array (n, 2)."""
+
+def directions(array: ArrayLike) -> list[Direction2]:
+    """Direction2 objects of an array (n, 2)."""
+
+def lines(array: ArrayLike) -> list[Line2]:
+    """Line2 objects of an array (n, 3)."""
+
+def segments(array: ArrayLike) -> list[Segment2]:
+    """Segment2 objects of an array (n, 2, 2)."""
+
+def rays(array: ArrayLike) -> list[Ray2]:
+    """Ray2 objects of an array (n, 2, 2)."""
+
+def triangles(array: ArrayLike) -> list[Triangle2]:
+    """Triangle2 objects of an array (n, 3, 2)."""
+
+def circles(array: ArrayLike) -> list[Circle2]:
+    """Circle2 objects of an array (n, 4)."""
+
+def iso_rectangles(array: ArrayLike) -> list[IsoRectangle2]:
+    """IsoRectangle2 objects of an array (n, 4)."""
+
+def weighted_points(array: ArrayLike) -> list[WeightedPoint2]:
+    """WeightedPoint2 objects of an array (n, 3)."""

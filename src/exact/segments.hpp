@@ -1,0 +1,32 @@
+// Whether two segments meet, exactly: the filtered kernel's Do_intersect_2,
+// after a test of their boxes that answers most pairs far apart with four
+// comparisons of coordinates (boxes that do not overlap hold segments that
+// do not meet). Used by the segment rows of do_intersect and intersection.
+#pragma once
+
+#include <CGAL/intersections.h>
+
+#include <algorithm>
+
+#include "exact/shapes.hpp"
+
+namespace exact {
+
+inline bool boxes_overlap(const Epick::Segment_2 &a, const Epick::Segment_2 &b) {
+    const auto [ax0, ax1] = std::minmax(a.source().x(), a.target().x());
+    const auto [bx0, bx1] = std::minmax(b.source().x(), b.target().x());
+    if (ax1 < bx0 || bx1 < ax0) return false;
+    const auto [ay0, ay1] = std::minmax(a.source().y(), a.target().y());
+    const auto [by0, by1] = std::minmax(b.source().y(), b.target().y());
+    return !(ay1 < by0 || by1 < ay0);
+}
+
+struct SegmentsMeet {
+    using Kernel = Epick;
+    using Result = bool;
+    static bool eval(const Epick::Segment_2 &a, const Epick::Segment_2 &b) {
+        return boxes_overlap(a, b) && Epick().do_intersect_2_object()(a, b);
+    }
+};
+
+}  // namespace exact
