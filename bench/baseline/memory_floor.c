@@ -1,8 +1,8 @@
-/* The memory floor of the array benchmark: a loop that reads every double of
- * its input rows and writes an output row of the same size, doing nothing
- * else worth the name (the bits of each row folded by XOR). An array operation within a small factor of it is
- * limited by memory, not by its arithmetic or its loop. Inputs and output are
- * C-contiguous buffers. */
+/* The memory floor of the array benchmark: reads every double of the input
+ * rows and writes an output of the same size, doing nothing else worth the
+ * name. An array operation within a small factor of it is limited by memory,
+ * not by its arithmetic or its loop. Inputs and output are C-contiguous
+ * buffers. */
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 #include <stdint.h>
@@ -35,24 +35,21 @@ static PyObject *floor_run(PyObject *self, PyObject *args) {
             goto done;
         }
     }
-    if (out.len < rows * out_row || (out_row >= 8 && out_row % 8 != 0)) {
-        PyErr_SetString(PyExc_ValueError, "output shorter than rows * out_row_bytes, or rows not whole doubles");
+    if (out.len < rows * out_row) {
+        PyErr_SetString(PyExc_ValueError, "output shorter than rows * out_row_bytes");
         goto done;
     }
     Py_BEGIN_ALLOW_THREADS
-    unsigned char *o = out.buf;
-    for (Py_ssize_t i = 0; i < rows; ++i) {
-        uint64_t fold = 0;
-        for (Py_ssize_t k = 0; k < count; ++k) {
-            const uint64_t *row = (const uint64_t *)in[k].buf + i * width[k];
-            for (Py_ssize_t c = 0; c < width[k]; ++c) fold ^= row[c];
-        }
-        if (out_row < 8) {
-            for (Py_ssize_t b = 0; b < out_row; ++b) o[i * out_row + b] = (unsigned char)(fold >> (8 * b));
-        } else {
-            for (Py_ssize_t b = 0; b + 8 <= out_row; b += 8) memcpy(o + i * out_row + b, &fold, 8);
-        }
+    /* Each input read once from end to end, its words folded by XOR (which
+     * the compiler vectorises), then the output written in one sweep: the
+     * memory traffic of a row loop without its per-row work. */
+    uint64_t fold = 0;
+    for (Py_ssize_t k = 0; k < count; ++k) {
+        const uint64_t *words = in[k].buf;
+        const Py_ssize_t n = rows * width[k];
+        for (Py_ssize_t j = 0; j < n; ++j) fold ^= words[j];
     }
+    memset(out.buf, (int)(fold & 0xff), (size_t)(rows * out_row));
     Py_END_ALLOW_THREADS
     result = Py_None;
     Py_INCREF(result);

@@ -3,7 +3,6 @@
 
 from __future__ import annotations
 
-import numpy as np
 import tarvelo_core as core
 
 from tarvelo import _arrays
@@ -17,7 +16,7 @@ def orientation(p, q, r):
     """Orientation of each row of p, q, r: 1 for a left turn, -1 for a right
     turn, 0 when collinear, as int8. Three Point2 objects give
     tarvelo_core.orientation's OrientationResult."""
-    if type(p) is type(q) is type(r) is core.Point2:
+    if isinstance(p, core.Point2) and isinstance(q, core.Point2) and isinstance(r, core.Point2):
         return core.orientation(p, q, r)
     n, (p, q, r) = broadcast(("p", p, POINTS), ("q", q, POINTS), ("r", r, POINTS))
     return _arrays.orientation(n, p, q, r)
