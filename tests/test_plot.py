@@ -39,6 +39,7 @@ DRAWABLE = {
     "Bbox2": (Bbox2(-1, -1, 2, 0.5), None, 1),
     "boxes": (np.array([[0, 0, 1, 1], [2, 2, 3, 4]]), Bbox2, 2),
     "Polygon2": (Polygon2(ROWS[[0, 1, 3, 2]]), None, 1),
+    "list of Polygon2": ([Polygon2(ROWS[[0, 1, 3, 2]]), Polygon2(ROWS[:3] + 5)], None, 2),
     "hull": (tarvelo.convex_hull(ROWS), Polygon2, 1),
 }
 

@@ -94,8 +94,8 @@ def test_hull_of_point_objects_and_views():
 
 
 @pytest.mark.parametrize("points, error, text", [
-    (np.array([[0.0, 0.0], [1.0, np.nan]]), ValueError, r"points\[1\] has a NaN or infinite value"),
-    (np.array([[0.0, np.inf]]), ValueError, r"points\[0\] has a NaN or infinite value"),
+    (np.array([[0.0, 0.0], [1.0, np.nan]]), ValueError, r"points\[1\]: NaN or infinite value"),
+    (np.array([[0.0, np.inf]]), ValueError, r"points\[0\]: NaN or infinite value"),
     (np.zeros((4, 3)), ValueError, r"points: expected points of shape \(\.\.\., 2\)"),
     (np.zeros((2, 4, 2)), ValueError, r"points: expected points of shape \(n, 2\)"),
     ("points", TypeError, "points"),
@@ -189,9 +189,9 @@ def test_side_tests_refuse_non_finite_points_by_row():
     polygon = Polygon2(POLYGONS["star"])
     points = np.zeros((3, 4, 2))
     points[2, 1, 0] = np.nan
-    with pytest.raises(ValueError, match=r"points\[2, 1\] has a NaN or infinite value"):
+    with pytest.raises(ValueError, match=r"points\[2, 1\]: NaN or infinite value"):
         polygon.bounded_side(points)
-    with pytest.raises(ValueError, match=r"^points has a NaN or infinite value"):
+    with pytest.raises(ValueError, match=r"^points: NaN or infinite value"):
         polygon.oriented_side(Point2(math.inf, 0))
 
 
@@ -301,8 +301,8 @@ def test_simple_polygons_and_convexity(vertices, convex):
 @pytest.mark.parametrize("vertices, error, text", [
     ([(0, 0), (1, 0)], ValueError, "a polygon needs at least 3 vertices, got 2"),
     ([], ValueError, r"vertices: expected points of shape \(\.\.\., 2\)"),
-    (np.array([[0, 0], [1, 0], [np.inf, 1]]), ValueError, r"vertices\[2\] has a NaN or infinite value"),
-    ([Point2(0, 0), Point2(1, 0), Point2(0, math.nan)], ValueError, r"vertices\[2\] has a NaN or infinite value"),
+    (np.array([[0, 0], [1, 0], [np.inf, 1]]), ValueError, r"vertices\[2\]: NaN or infinite value"),
+    ([Point2(0, 0), Point2(1, 0), Point2(0, math.nan)], ValueError, r"vertices\[2\]: NaN or infinite value"),
     (np.zeros((3, 3)), ValueError, r"vertices: expected points of shape \(\.\.\., 2\)"),
     (np.zeros((2, 3, 2)), ValueError, r"vertices: expected points of shape \(n, 2\)"),
     (np.array([["a", "b"]] * 3), TypeError, "vertices"),

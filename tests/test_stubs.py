@@ -196,23 +196,12 @@ def run_mypy(*args):
 
 @pytest.mark.parametrize("module, options", [
     ("tarvelo_core", ["--allowlist", ROOT / "tests" / "stubtest_allowlist.txt"]),
-    ("tarvelo", []),
+    ("tarvelo", ["--allowlist", ROOT / "tests" / "stubtest_allowlist_tarvelo.txt"]),
 ])
 def test_stubtest_finds_no_difference(tmp_path, module, options):
     # Run elsewhere: stubtest keeps its cache in the working directory.
     result = subprocess.run(
         [sys.executable, "-m", "mypy.stubtest", module, *options],
-        capture_output=True, text=True, cwd=tmp_path,
-    )
-    assert result.returncode == 0, result.stdout + result.stderr
-
-
-def test_polygon_stubs_agree_with_the_modules(tmp_path):
-    # tarvelo._polygons has a stub of its own; tarvelo._polygon and
-    # tarvelo.plot are typed in their source.
-    result = subprocess.run(
-        [sys.executable, "-m", "mypy.stubtest", "tarvelo._polygons", "tarvelo._polygon", "tarvelo.plot",
-         "--allowlist", ROOT / "tests" / "stubtest_allowlist_polygons.txt"],
         capture_output=True, text=True, cwd=tmp_path,
     )
     assert result.returncode == 0, result.stdout + result.stderr

@@ -130,8 +130,8 @@ class Polygon2:
         return self._native.area()
 
     def orientation(self) -> int:
-        """1 when the vertices run counterclockwise, -1 clockwise, 0 when
-        they are all on one line. Needs a simple polygon."""
+        """1 when the vertices run counterclockwise, -1 clockwise. Needs a
+        simple polygon."""
         return self._native.orientation()
 
     def is_simple(self) -> bool:

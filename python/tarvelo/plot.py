@@ -47,12 +47,12 @@ def _pyplot() -> Any:
 def plot(obj: Any, ax: Any = None, *, kind: type | None = None, **style: Any) -> list[Any]:
     """Draws obj on the matplotlib Axes ax (the current one by default) and
     returns the artists it added. obj is a kernel object, a Polygon2, a
-    sequence of kernel objects of one class, or an array in tarvelo's
-    layouts: (..., n, 2, 2) segments, (..., n, 3, 2) triangles, (..., 3)
-    lines, (..., 2) points (so (2, 2) and (3, 2) are points), or any layout
-    with kind= naming its class (Vector2,
-    Direction2, Ray2, WeightedPoint2, Circle2, IsoRectangle2, Bbox2; and
-    Polygon2 for the vertices (n, 2) of one polygon, such as a convex hull).
+    sequence of kernel objects of one class or of Polygon2s, or an array in
+    tarvelo's layouts: (..., n, 2, 2) segments, (..., n, 3, 2) triangles,
+    (..., 3) lines, (..., 2) points (so (2, 2) and (3, 2) are points), or
+    any layout with kind= naming its class (Vector2, Direction2, Ray2,
+    WeightedPoint2, Circle2, IsoRectangle2, Bbox2; and Polygon2 for the
+    vertices (n, 2) of one polygon, such as a convex hull).
 
     Points are markers, vectors and directions arrows from the origin,
     weighted points a marker with the circle of their weight (its squared
@@ -64,10 +64,12 @@ def plot(obj: Any, ax: Any = None, *, kind: type | None = None, **style: Any) ->
     if ax is None:
         ax = pyplot.gca()
     if isinstance(obj, Polygon2):
-        return _polygons(ax, obj.vertices()[np.newaxis], style)
+        return _polygons(ax, [obj.vertices()], style)
+    if isinstance(obj, (list, tuple)) and obj and all(isinstance(item, Polygon2) for item in obj):
+        return _polygons(ax, [polygon.vertices() for polygon in obj], style)
     cls, rows = _rows(obj, kind)
     if cls is Polygon2:
-        return _polygons(ax, rows[np.newaxis], style)
+        return _polygons(ax, [rows], style)
     artists = _DRAW[cls](ax, rows, style)
     ax.autoscale_view()
     return artists
@@ -128,7 +130,7 @@ def _closed_shapes(ax: Any, corners: np.ndarray | list[np.ndarray], style: dict[
     return _collection(ax, PolyCollection(list(corners), closed=True, **_outline(style)))
 
 
-def _polygons(ax: Any, vertex_sets: np.ndarray, style: dict[str, Any]) -> list[Any]:
+def _polygons(ax: Any, vertex_sets: list[np.ndarray], style: dict[str, Any]) -> list[Any]:
     artists = _closed_shapes(ax, vertex_sets, style)
     ax.autoscale_view()
     return artists

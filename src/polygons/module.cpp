@@ -111,10 +111,16 @@ public:
     bool is_convex() const { return polygon_.is_convex(); }
     Bbox2 bbox() const { return Bbox2{polygon_.bbox()}; }
 
+    // The sweep runs without the GIL; its answer is stored with the GIL
+    // held, so threads asking at once never write the cache together.
     bool is_simple() const {
         if (!simple_) {
-            py::gil_scoped_release free;
-            simple_ = polygon_.is_simple();
+            bool simple;
+            {
+                py::gil_scoped_release free;
+                simple = polygon_.is_simple();
+            }
+            simple_ = simple;
         }
         return *simple_;
     }
