@@ -113,10 +113,20 @@ def test_a_line_outside_the_view_draws_nothing(ax):
     (np.zeros((3, 5)), None, ValueError, r"array of shape \(3, 5\) needs kind="),
     (np.zeros((3, 2)), int, TypeError, "kind: expected a kernel class"),
     (Point2(0, 0), Segment2, TypeError, "a Point2 given with kind=Segment2"),
+    (np.zeros((3, 2)), np.zeros(2), TypeError, "kind: expected a kernel class"),
+    ([[0, 0], [1]], None, ValueError, "obj: expected an array of rows"),
+    (np.array([[0, 0], [1, np.nan]]), None, ValueError, r"obj\[1\]: NaN or infinite value"),
+    (Line2(np.inf, 1, 0), None, ValueError, r"obj\[0\]: NaN or infinite value"),
+    (np.array([[0, 0, -1, 1]]), Circle2, ValueError, r"obj\[0\]: negative squared radius"),
 ])
 def test_refusals(ax, obj, kind, error, text):
     with pytest.raises(error, match=text):
         tarvelo.plot(obj, ax, kind=kind)
+
+
+def test_ax_must_be_axes():
+    with pytest.raises(TypeError, match="ax: expected a matplotlib Axes, got Point2"):
+        tarvelo.plot(P, P)
 
 
 def test_without_matplotlib_the_call_says_what_to_install():

@@ -5,6 +5,7 @@ plot() says what to install when it is missing."""
 
 from __future__ import annotations
 
+import math
 from collections.abc import Callable
 from typing import Any
 
@@ -44,6 +45,12 @@ def _pyplot() -> Any:
     return pyplot
 
 
+def _axes_class() -> type:
+    from matplotlib.axes import Axes
+
+    return Axes
+
+
 def plot(obj: Any, ax: Any = None, *, kind: type | None = None, **style: Any) -> list[Any]:
     """Draws obj on the matplotlib Axes ax (the current one by default) and
     returns the artists it added. obj is a kernel object, a Polygon2, a
@@ -59,10 +66,14 @@ def plot(obj: Any, ax: Any = None, *, kind: type | None = None, **style: Any) ->
     radius), shapes outlines (pass facecolor= to fill them). Lines and rays
     are clipped to the axes' view as it is when plot is called, after the
     view has taken in what the axes already show. style goes to matplotlib
-    unchanged (color=, linewidth=, label=, ...)."""
+    unchanged (color=, linewidth=, label=, gid=, ...). Rows with a NaN or
+    an infinity, and circles of negative squared radius, are refused with a
+    ValueError naming the row."""
     pyplot = _pyplot()
     if ax is None:
         ax = pyplot.gca()
+    elif not isinstance(ax, _axes_class()):
+        raise TypeError(f"ax: expected a matplotlib Axes, got {type(ax).__name__}")
     if isinstance(obj, Polygon2):
         return _polygons(ax, [obj.vertices()], style)
     if isinstance(obj, (list, tuple)) and obj and all(isinstance(item, Polygon2) for item in obj):
@@ -78,7 +89,7 @@ def plot(obj: Any, ax: Any = None, *, kind: type | None = None, **style: Any) ->
 def _rows(obj: Any, kind: type | None) -> tuple[type, np.ndarray]:
     """The class obj's rows stand for, and the rows as a 2-D or 3-D array
     (one row per object)."""
-    if kind is not None and kind is not Polygon2 and kind not in LAYOUTS:
+    if kind is not None and not (isinstance(kind, type) and (kind is Polygon2 or kind in LAYOUTS)):
         raise TypeError(f"kind: expected a kernel class with an array layout or Polygon2, "
                         f"got {getattr(kind, '__name__', repr(kind))}")
     own = next((cls for cls in LAYOUTS if isinstance(obj, cls)), None)
@@ -92,7 +103,10 @@ def _rows(obj: Any, kind: type | None) -> tuple[type, np.ndarray]:
     else:
         if isinstance(obj, core.AffTransformation2 | core.OrientationResult):
             raise TypeError(f"obj: a {type(obj).__name__} cannot be drawn")
-        shape = np.shape(obj) if not isinstance(obj, (str, bytes)) else ()
+        try:
+            shape = np.shape(obj) if not isinstance(obj, (str, bytes)) else ()
+        except (ValueError, TypeError) as error:  # ragged nesting
+            raise ValueError(f"obj: expected an array of rows; {error}") from None
         own = kind or next((cls for core_shape, cls in _DEFAULT_KIND.items()
                             if len(shape) > len(core_shape) > 1 or len(shape) >= len(core_shape) == 1
                             if shape[len(shape) - len(core_shape):] == core_shape), None)
@@ -100,7 +114,14 @@ def _rows(obj: Any, kind: type | None) -> tuple[type, np.ndarray]:
             raise ValueError(f"obj: an array of shape {shape} needs kind= to say what its rows are")
         layout = LAYOUTS[core.Point2 if own is Polygon2 else own]
         _, (array,) = broadcast(("obj", obj, layout))
-    return own, array.reshape((-1,) + layout.core)
+    rows = array.reshape((-1,) + layout.core)
+    # matplotlib cannot place a shape at an infinity, and NaN has no place.
+    bad = np.flatnonzero(~np.isfinite(rows.reshape(len(rows), math.prod(layout.core))).all(axis=1))
+    if len(bad):
+        raise ValueError(f"obj[{bad[0]}]: NaN or infinite value")
+    if own is core.Circle2 and (rows[:, 2] < 0).any():
+        raise ValueError(f"obj[{np.flatnonzero(rows[:, 2] < 0)[0]}]: negative squared radius")
+    return own, rows
 
 
 def _points(ax: Any, rows: np.ndarray, style: dict[str, Any]) -> list[Any]:
@@ -176,7 +197,7 @@ def _clipped(ax: Any, origins: np.ndarray, directions: np.ndarray, t_min: float,
     xmin, ymin, xmax, ymax = _view(ax)
     low = np.full(len(origins), t_min, dtype=float)
     high = np.full(len(origins), np.inf)
-    with np.errstate(divide="ignore", invalid="ignore"):
+    with np.errstate(divide="ignore", invalid="ignore", over="ignore"):
         for axis, (lo, hi) in enumerate(((xmin, xmax), (ymin, ymax))):
             o, d = origins[:, axis], directions[:, axis]
             t1, t2 = (lo - o) / d, (hi - o) / d
@@ -185,9 +206,9 @@ def _clipped(ax: Any, origins: np.ndarray, directions: np.ndarray, t_min: float,
             low = np.where(flat, low, np.maximum(low, np.minimum(t1, t2)))
             high = np.where(flat, high, np.minimum(high, np.maximum(t1, t2)))
             high = np.where(outside, -np.inf, high)
-    shown = low <= high
-    starts = origins[shown] + low[shown, None] * directions[shown]
-    ends = origins[shown] + high[shown, None] * directions[shown]
+        shown = low <= high
+        starts = origins[shown] + low[shown, None] * directions[shown]
+        ends = origins[shown] + high[shown, None] * directions[shown]
     return _collection(ax, LineCollection(list(np.stack((starts, ends), axis=1)), **style), autolim=False)
 
 
