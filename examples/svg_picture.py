@@ -1,6 +1,7 @@
-"""A small hand-written SVG canvas, left for the point-location example until
-it draws with tarvelo.plot like the rest of the gallery: shapes given in world
-coordinates (y up) are drawn into a picture (y down) that fits a world box."""
+"""A small hand-written SVG canvas, left for the exact-orientation example
+until it draws with matplotlib like the rest of the gallery: shapes given in
+world coordinates (y up) are drawn into a picture (y down) that fits a world
+box."""
 
 import math
 import xml.etree.ElementTree as ET

@@ -115,11 +115,12 @@ def exact_location(x, y):
 
 
 def test_point_location_picture(tmp_path):
-    root, shapes, out = draw("point_location", tmp_path)
+    root, _, out = draw("point_location", tmp_path)
     expected = Counter(exact_location(x, y) for y in range(15) for x in range(19))
     assert expected["boundary"] > 10  # the example shows points found exactly on the outlines
-    assert shapes[("polygon", "triangle")] == 1 and shapes[("circle", "disc")] == 1
-    assert {where: shapes[("circle", where)] for where in expected} == dict(expected)
+    drawn = groups(root)
+    assert outlines(drawn["triangle"]) == [3] and len(outlines(drawn["disc"])) == 1
+    assert {where: markers(drawn[where]) for where in expected} == dict(expected)
     assert out.startswith(f"{expected['inside']} inside, {expected['boundary']} boundary, "
                           f"{expected['outside']} outside")
 
