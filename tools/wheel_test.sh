@@ -22,7 +22,8 @@ import sys, zipfile
 names = zipfile.ZipFile(sys.argv[1]).namelist()
 for wanted in ("tarvelo_core-stubs/__init__.pyi", "tarvelo_core.cpython-313-x86_64-linux-gnu.so",
                "tarvelo/__init__.py", "tarvelo/__init__.pyi", "tarvelo/py.typed",
-               "tarvelo/_arrays.cpython-313-x86_64-linux-gnu.so"):
+               "tarvelo/_arrays.cpython-313-x86_64-linux-gnu.so",
+               "tarvelo/_polygons.cpython-313-x86_64-linux-gnu.so", "tarvelo/_polygons.pyi", "tarvelo/plot.py"):
     if wanted not in names:
         sys.exit(f"{wanted} is missing from the wheel")
 print("The wheel holds:", ", ".join(sorted(n for n in names if ".dist-info/" not in n)))
@@ -31,7 +32,7 @@ PY
 # venv run by a venv's interpreter makes a new environment on the base CPython 3.13.
 .venv/bin/python -m venv "$venv"
 "$venv/bin/python" -m pip install -q "$wheel"
-grep -E '^(pytest|mypy|hypothesis|dask\[array\])==' requirements-dev.txt > "$venv/test-tools.txt"
+grep -E '^(pytest|mypy|hypothesis|dask\[array\]|matplotlib)==' requirements-dev.txt > "$venv/test-tools.txt"
 "$venv/bin/python" -m pip install -q -r "$venv/test-tools.txt"
 cd "$venv"
 "$venv/bin/python" -c 'import tarvelo, tarvelo_core; print("Testing", tarvelo_core.__file__, tarvelo.__file__)'
