@@ -11,8 +11,9 @@
 #include <pybind11/pybind11.h>
 
 #include <array>
-#include <exception>
 #include <cstdint>
+#include <cstring>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -43,7 +44,8 @@ Point finite_point(const double *row, loops::index_t index) {
 PyObject *bad_row_type = nullptr;
 
 // The points of a float64 array of shape (n, 2), any strides; rows in C
-// order, the common case, are read straight from the array's memory.
+// order, the common case, are read in one sweep of the array's memory
+// (memcpy: the data need not be aligned for double).
 std::vector<Point> read_points(const py::array &rows) {
     const std::array<const py::array *, 1> list{&rows};
     const std::vector<loops::index_t> lead = loops::common_lead(list, 1);
@@ -51,8 +53,12 @@ std::vector<Point> read_points(const py::array &rows) {
     std::vector<Point> points;
     points.reserve(static_cast<std::size_t>(lead[0]));
     if (rows.flags() & py::array::c_style) {
-        const double *row = static_cast<const double *>(rows.data());
-        for (loops::index_t i = 0; i < lead[0]; ++i, row += 2) points.push_back(finite_point(row, i));
+        const char *data = static_cast<const char *>(rows.data());
+        double row[2];
+        for (loops::index_t i = 0; i < lead[0]; ++i, data += sizeof row) {
+            std::memcpy(row, data, sizeof row);
+            points.push_back(finite_point(row, i));
+        }
         return points;
     }
     loops::for_each_row(lead, ops, [&](const double *const row[]) {
@@ -107,12 +113,21 @@ public:
 
     std::size_t size() const { return polygon_.size(); }
     py::array vertices() const { return point_rows(polygon_.container()); }
-    double area() const { return polygons::exact_signed_area(polygon_.container()); }
-    bool is_convex() const { return polygon_.is_convex(); }
     Bbox2 bbox() const { return Bbox2{polygon_.bbox()}; }
 
+    double area() const {
+        py::gil_scoped_release free;
+        return polygons::exact_signed_area(polygon_.container());
+    }
+
+    bool is_convex() const {
+        py::gil_scoped_release free;
+        return polygon_.is_convex();
+    }
+
     // The sweep runs without the GIL; its answer is stored with the GIL
-    // held, so threads asking at once never write the cache together.
+    // held, so threads asking at once never write the cache together (the
+    // slab index likewise).
     bool is_simple() const {
         if (!simple_) {
             bool simple;
@@ -136,7 +151,14 @@ public:
     py::array bounded_side(const py::array &points, int lead_ndim, bool oriented) const {
         require_simple(oriented ? "oriented_side" : "bounded_side");
         const int sign = oriented ? static_cast<int>(polygon_.orientation()) : 1;
-        if (!index_) index_ = std::make_unique<polygons::SlabIndex>(polygon_.container());
+        if (!index_) {
+            std::unique_ptr<polygons::SlabIndex> index;
+            {
+                py::gil_scoped_release free;
+                index = std::make_unique<polygons::SlabIndex>(polygon_.container());
+            }
+            if (!index_) index_ = std::move(index);
+        }
         return loops::apply(Side{index_.get(), sign}, lead_ndim, points);
     }
 
