@@ -9,6 +9,7 @@ import math
 import numpy as np
 import pytest
 import tarvelo
+import tarvelo_core
 from tarvelo import (
     AffTransformation2, Bbox2, Circle2, Direction2, IsoRectangle2, Line2, Point2, Ray2, Segment2, Triangle2, Vector2,
     WeightedPoint2,
@@ -90,9 +91,9 @@ TRANSFORMATIONS = [
 # name: (operand layouts, array function, scalar function of the row objects, result dtype)
 FAMILIES = {
     "orientation": (("point", "point", "point"), tarvelo.orientation,
-                    lambda p, q, r: orientation_value(tarvelo.orientation(p, q, r)), np.int8),
+                    lambda p, q, r: orientation_value(tarvelo_core.orientation(p, q, r)), np.int8),
     "squared_distance": (("point", "point"), tarvelo.squared_distance,
-                         lambda p, q: tarvelo.squared_distance(p.x, p.y, q.x, q.y), np.float64),
+                         lambda p, q: tarvelo_core.squared_distance(p.x, p.y, q.x, q.y), np.float64),
     "triangle_orientation": (("triangle",), tarvelo.triangle_orientation, lambda t: t.orientation(), np.int8),
     "circumcircle": (("triangle",), tarvelo.circumcircle,
                      lambda t: (lambda c: (*xy(c.center()), c.squared_radius(), c.orientation()))(Circle2(*t)),
@@ -245,7 +246,8 @@ def looped_orientation(p, q, r):
     p, q, r = (np.broadcast_to(a, lead + (2,)) for a in (p, q, r))
     out = np.empty(lead, dtype=np.int8)
     for index in np.ndindex(*lead):
-        out[index] = orientation_value(tarvelo.orientation(Point2(*p[index]), Point2(*q[index]), Point2(*r[index])))
+        out[index] = orientation_value(tarvelo_core.orientation(Point2(*p[index]), Point2(*q[index]),
+                                                                Point2(*r[index])))
     return out
 
 

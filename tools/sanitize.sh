@@ -32,8 +32,9 @@ export LD_PRELOAD="$(g++ -print-file-name=libasan.so) $(g++ -print-file-name=lib
 export PYTHONMALLOC=malloc
 export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:abort_on_error=1:log_path=$reports/asan"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan"
-module=$(.venv/bin/python -c 'import tarvelo_core; print(tarvelo_core.__file__)')
-[[ "$module" == "$PYTHONPATH"/* ]] || { echo "tests would import $module, not the sanitized build" >&2; exit 1; }
+for module in $(.venv/bin/python -c 'import tarvelo_core, tarvelo._arrays as a; print(tarvelo_core.__file__, a.__file__)'); do
+    [[ "$module" == "$PYTHONPATH"/* ]] || { echo "tests would import $module, not the sanitized build" >&2; exit 1; }
+done
 status=0
 .venv/bin/python -m pytest "$@" || status=$?
 if [ -n "$(ls -A "$reports")" ]; then

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "arrays/loops.hpp"
-#include "common/signs.hpp"
 #include "common/wrappers.hpp"
 
 template <class T>
@@ -106,7 +105,7 @@ struct row_layout<Circle2> {
         row[3] = static_cast<double>(static_cast<int>(c.value.orientation()));
     }
     static Circle2 read(const double *row) {
-        return Circle2{{{row[0], row[1]}, row[2], static_cast<CGAL::Orientation>(sign_of(row[3]))}};
+        return Circle2{{{row[0], row[1]}, row[2], CGAL::sign(row[3])}};
     }
 };
 

@@ -15,10 +15,11 @@ void register_Bbox2(py::module_ &m) {
         .def_property_readonly("ymin", [](const Bbox2 &b) { return b.value.ymin(); })
         .def_property_readonly("xmax", [](const Bbox2 &b) { return b.value.xmax(); })
         .def_property_readonly("ymax", [](const Bbox2 &b) { return b.value.ymax(); })
-        .def("dimension", [](const Bbox2 &) { return 2; })
-        .def("min", [](const Bbox2 &b, int i) { return i == 0 ? b.value.xmin() : b.value.ymin(); },
+        .def("dimension", [](const Bbox2 &b) { return b.value.dimension(); })
+        // x for 0, y for every other index.
+        .def("min", [](const Bbox2 &b, int i) { return (b.value.min)(i); },
              py::arg("i"))
-        .def("max", [](const Bbox2 &b, int i) { return i == 0 ? b.value.xmax() : b.value.ymax(); },
+        .def("max", [](const Bbox2 &b, int i) { return (b.value.max)(i); },
              py::arg("i"))
         .def("dilate", [](Bbox2 &b, int dist) { dilate_box(b.value, dist); }, py::arg("dist"))
         .def("scale", [](Bbox2 &b, double factor) { scale_box(b.value, factor); }, py::arg("factor"))

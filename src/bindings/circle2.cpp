@@ -27,7 +27,7 @@ void register_Circle2(py::module_ &m) {
         .def("center", [](const Circle2 &c) { return Point2{c.value.center()}; })
         .def("squared_radius", [](const Circle2 &c) { return c.value.squared_radius(); })
         .def("orientation", [](const Circle2 &c) { return static_cast<int>(c.value.orientation()); })
-        .def("is_degenerate", [](const Circle2 &c) { return c.value.squared_radius() == 0; })
+        .def("is_degenerate", [](const Circle2 &c) { return c.value.is_degenerate(); })
         .def("oriented_side", [](const Circle2 &c, const Point2 &p) { return circle_oriented_side(c.value, p.value); },
              py::arg("p"))
         .def("bounded_side", [](const Circle2 &c, const Point2 &p) { return circle_bounded_side(c.value, p.value); },

@@ -41,9 +41,9 @@ void register_IsoRectangle2(py::module_ &m) {
         .def("ymin", [](const IsoRectangle2 &r) { return r.value.ymin(); })
         .def("xmax", [](const IsoRectangle2 &r) { return r.value.xmax(); })
         .def("ymax", [](const IsoRectangle2 &r) { return r.value.ymax(); })
-        .def("min_coord", [](const IsoRectangle2 &r, int i) { return i == 0 ? r.value.xmin() : r.value.ymin(); },
+        .def("min_coord", [](const IsoRectangle2 &r, int i) { return r.value.min_coord(i); },
              py::arg("i"))
-        .def("max_coord", [](const IsoRectangle2 &r, int i) { return i == 0 ? r.value.xmax() : r.value.ymax(); },
+        .def("max_coord", [](const IsoRectangle2 &r, int i) { return r.value.max_coord(i); },
              py::arg("i"))
         .def("is_degenerate", [](const IsoRectangle2 &r) { return r.value.is_degenerate(); })
         .def("bounded_side",

@@ -11,11 +11,12 @@ namespace {
 
 using L = Kernel::Line_2;
 
-L from_ray(const Ray2 &r) { return line_through(r.value.source(), r.value.second_point()); }
-
-// The identity shortcut in front of the kernel's equality: an object is always
-// equal to itself, even with a NaN coefficient.
-bool equal(const Line2 &self, const Line2 &other) { return &self == &other || lines_equal(self.value, other.value); }
+// The kernel's equality (equal_lineC2), with its identity shortcut: an object
+// is always equal to itself, even with a NaN coefficient, as the binding layer
+// hands the same object over at the same address. Parallel, then the same
+// orientation and offset by the first non-zero coefficient of self, so not
+// symmetric for degenerate or NaN lines.
+bool equal(const Line2 &self, const Line2 &other) { return self.value == other.value; }
 
 }  // namespace
 
@@ -25,18 +26,16 @@ void register_Line2(py::module_ &m) {
              py::arg("c"))
         .def(value_init([](const Point2 &p, const Point2 &q) { return Line2{line_through(p.value, q.value)}; }),
              py::arg("p"), py::arg("q"))
-        .def(value_init([](const Point2 &p, const Direction2 &d) {
-                 return Line2{line_through_point_along(p.value, d.value.dx(), d.value.dy())};
-             }),
+        // Through p along (dx, dy): (-dy, dx, px*dy - py*dx).
+        .def(value_init([](const Point2 &p, const Direction2 &d) { return Line2{L(p.value, d.value)}; }),
              py::arg("p"), py::arg("d"))
-        .def(value_init([](const Point2 &p, const Vector2 &v) {
-                 return Line2{line_through_point_along(p.value, v.value.x(), v.value.y())};
-             }),
+        .def(value_init([](const Point2 &p, const Vector2 &v) { return Line2{L(p.value, v.value)}; }),
              py::arg("p"), py::arg("v"))
-        .def(value_init([](const Segment2 &s) { return Line2{line_through(s.value.source(), s.value.target())}; }),
-             py::arg("s"))
-        .def(value_init([](const Ray2 &r) { return Line2{from_ray(r)}; }), py::arg("r"))
-        .def_static("from_ray", [](const Ray2 &r) { return Line2{from_ray(r)}; }, py::arg("r"))
+        // Through the source and the target (the second point of a ray) by
+        // the line-through-two-points rule.
+        .def(value_init([](const Segment2 &s) { return Line2{L(s.value)}; }), py::arg("s"))
+        .def(value_init([](const Ray2 &r) { return Line2{L(r.value)}; }), py::arg("r"))
+        .def_static("from_ray", [](const Ray2 &r) { return Line2{L(r.value)}; }, py::arg("r"))
         .def_property_readonly("a", [](const Line2 &l) { return l.value.a(); })
         .def_property_readonly("b", [](const Line2 &l) { return l.value.b(); })
         .def_property_readonly("c", [](const Line2 &l) { return l.value.c(); })
@@ -54,9 +53,9 @@ void register_Line2(py::module_ &m) {
         .def(
             "y_at_x", [](const Line2 &l, double x) { return line_y_at_x(l.value, x); },
             py::arg("x"))
-        .def("is_degenerate", [](const Line2 &l) { return l.value.a() == 0 && l.value.b() == 0; })
-        .def("is_horizontal", [](const Line2 &l) { return l.value.a() == 0; })
-        .def("is_vertical", [](const Line2 &l) { return l.value.b() == 0; })
+        .def("is_degenerate", [](const Line2 &l) { return l.value.is_degenerate(); })
+        .def("is_horizontal", [](const Line2 &l) { return l.value.is_horizontal(); })
+        .def("is_vertical", [](const Line2 &l) { return l.value.is_vertical(); })
         .def(
             "oriented_side",
             [](const Line2 &l, const Point2 &p) { return line_oriented_side(l.value, p.value); },
@@ -71,9 +70,10 @@ void register_Line2(py::module_ &m) {
         .def(
             "has_on_negative_side", [](const Line2 &l, const Point2 &p) { return line_has_on_negative_side(l.value, p.value); },
             py::arg("p"))
-        .def("to_vector", [](const Line2 &l) { return Vector2{{l.value.b(), -l.value.a()}}; })
-        .def("direction", [](const Line2 &l) { return Direction2{{l.value.b(), -l.value.a()}}; })
-        .def("opposite", [](const Line2 &l) { return Line2{L(-l.value.a(), -l.value.b(), -l.value.c())}; })
+        // Along (b, -a).
+        .def("to_vector", [](const Line2 &l) { return Vector2{l.value.to_vector()}; })
+        .def("direction", [](const Line2 &l) { return Direction2{l.value.direction()}; })
+        .def("opposite", [](const Line2 &l) { return Line2{l.value.opposite()}; })
         .def(
             "perpendicular",
             [](const Line2 &l, const Point2 &p) { return Line2{line_perpendicular(l.value, p.value)}; },

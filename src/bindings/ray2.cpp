@@ -1,6 +1,5 @@
 // Ray2: the half-line from a source through a stored second point (rules in
 // common/ray_rules.hpp). It has no transform.
-#include "common/line_through.hpp"
 #include "common/ray_rules.hpp"
 #include "common/text.hpp"
 #include "common/value_class.hpp"
@@ -9,39 +8,28 @@
 
 void register_Ray2(py::module_ &m) {
     value_class<Ray2>(m, "Ray2")
-        .def(value_init([](const Point2 &p, const Point2 &q) { return Ray2{Kernel::Ray_2(p.value, q.value)}; }), py::arg("p"),
-             py::arg("q"))
-        .def(value_init([](const Point2 &p, const Direction2 &d) {
-                 return Ray2{ray_from_point_and_step(p.value, d.value.dx(), d.value.dy())};
-             }),
+        .def(value_init([](const Point2 &p, const Point2 &q) { return Ray2{Kernel::Ray_2(p.value, q.value)}; }),
+             py::arg("p"), py::arg("q"))
+        // The second point is p plus the direction's components, the vector,
+        // or the line's direction (b, -a).
+        .def(value_init([](const Point2 &p, const Direction2 &d) { return Ray2{Kernel::Ray_2(p.value, d.value)}; }),
              py::arg("p"), py::arg("d"))
-        .def(value_init([](const Point2 &p, const Vector2 &v) {
-                 return Ray2{ray_from_point_and_step(p.value, v.value.x(), v.value.y())};
-             }),
+        .def(value_init([](const Point2 &p, const Vector2 &v) { return Ray2{Kernel::Ray_2(p.value, v.value)}; }),
              py::arg("p"), py::arg("v"))
-        .def(value_init([](const Point2 &p, const Line2 &l) {
-                 return Ray2{ray_from_point_and_step(p.value, l.value.b(), -l.value.a())};
-             }),
+        .def(value_init([](const Point2 &p, const Line2 &l) { return Ray2{Kernel::Ray_2(p.value, l.value)}; }),
              py::arg("p"), py::arg("l"))
         .def("source", [](const Ray2 &r) { return Point2{r.value.source()}; })
         .def(
             "point",
             [](const Ray2 &r, double i) { return Point2{ray_point(r.value, i)}; },
             py::arg("i"))
-        .def("direction",
-             [](const Ray2 &r) { return Direction2{Kernel::Direction_2(ray_step_x(r.value), ray_step_y(r.value))}; })
-        .def("to_vector", [](const Ray2 &r) { return Vector2{Kernel::Vector_2(ray_step_x(r.value), ray_step_y(r.value))}; })
-        .def("supporting_line",
-             [](const Ray2 &r) { return Line2{line_through(r.value.source(), r.value.second_point())}; })
-        .def("opposite",
-             [](const Ray2 &r) { return Ray2{ray_opposite(r.value)}; })
-        .def("is_degenerate",
-             [](const Ray2 &r) {
-                 const Kernel::Point_2 &s = r.value.source(), &q = r.value.second_point();
-                 return q.x() == s.x() && q.y() == s.y();
-             })
-        .def("is_horizontal", [](const Ray2 &r) { return r.value.source().y() == r.value.second_point().y(); })
-        .def("is_vertical", [](const Ray2 &r) { return r.value.source().x() == r.value.second_point().x(); })
+        .def("direction", [](const Ray2 &r) { return Direction2{r.value.direction()}; })
+        .def("to_vector", [](const Ray2 &r) { return Vector2{r.value.to_vector()}; })
+        .def("supporting_line", [](const Ray2 &r) { return Line2{r.value.supporting_line()}; })
+        .def("opposite", [](const Ray2 &r) { return Ray2{ray_opposite(r.value)}; })
+        .def("is_degenerate", [](const Ray2 &r) { return r.value.is_degenerate(); })
+        .def("is_horizontal", [](const Ray2 &r) { return r.value.is_horizontal(); })
+        .def("is_vertical", [](const Ray2 &r) { return r.value.is_vertical(); })
         .def("has_on", [](const Ray2 &r, const Point2 &p) { return ray_has_on(r.value, p.value); }, py::arg("p"))
         .def(
             "collinear_has_on", [](const Ray2 &r, const Point2 &p) { return ray_collinear_has_on(r.value, p.value); },
@@ -50,7 +38,8 @@ void register_Ray2(py::module_ &m) {
         .def("__ne__", [](const Ray2 &a, const Ray2 &b) { return !rays_equal(a.value, b.value); })
         .def("__repr__", [](const Ray2 &r) {
             const Kernel::Point_2 &s = r.value.source();
+            const Kernel::Vector_2 step = r.value.to_vector();
             return "Ray2(source=(" + format_numbers(s.x(), s.y()) + "), direction=(" +
-                   format_numbers(ray_step_x(r.value), ray_step_y(r.value)) + "))";
+                   format_numbers(step.x(), step.y()) + "))";
         });
 }

@@ -2,7 +2,6 @@
 // No parameter has a name; every index is reduced by its lowest bit.
 #include "common/affine.hpp"
 #include "common/box_rules.hpp"
-#include "common/line_through.hpp"
 #include "common/segment_rules.hpp"
 #include "common/text.hpp"
 #include "common/value_class.hpp"
@@ -11,10 +10,10 @@
 
 namespace {
 
-using P = Kernel::Point_2;
 using S = Kernel::Segment_2;
 
-Point2 vertex(const Segment2 &s, int i) { return Point2{(i & 1) == 0 ? s.value.source() : s.value.target()}; }
+// Source for even indices, target for odd ones, negative ones included.
+Point2 vertex(const Segment2 &s, int i) { return Point2{s.value.vertex(i)}; }
 
 }  // namespace
 
@@ -23,36 +22,21 @@ void register_Segment2(py::module_ &m) {
         .def(value_init([](const Point2 &p, const Point2 &q) { return Segment2{S(p.value, q.value)}; }))
         .def("source", [](const Segment2 &s) { return Point2{s.value.source()}; })
         .def("target", [](const Segment2 &s) { return Point2{s.value.target()}; })
-        .def("min", [](const Segment2 &s) {
-            return Point2{segment_source_is_smaller(s.value) ? s.value.source() : s.value.target()};
-        })
-        .def("max", [](const Segment2 &s) {
-            return Point2{segment_source_is_smaller(s.value) ? s.value.target() : s.value.source()};
-        })
+        // Lexicographic order by x, then y; on a tie (or NaN) min is the target.
+        .def("min", [](const Segment2 &s) { return Point2{(s.value.min)()}; })
+        .def("max", [](const Segment2 &s) { return Point2{(s.value.max)()}; })
         .def("vertex", vertex)
         .def("point", vertex)
         .def("__getitem__", vertex)
         .def("squared_length",
              [](const Segment2 &s) { return segment_squared_length(s.value); })
-        .def("direction",
-             [](const Segment2 &s) {
-                 const P &p = s.value.source(), &q = s.value.target();
-                 return Direction2{Kernel::Direction_2(q.x() - p.x(), q.y() - p.y())};
-             })
-        .def("to_vector",
-             [](const Segment2 &s) {
-                 const P &p = s.value.source(), &q = s.value.target();
-                 return Vector2{Kernel::Vector_2(q.x() - p.x(), q.y() - p.y())};
-             })
-        .def("opposite", [](const Segment2 &s) { return Segment2{S(s.value.target(), s.value.source())}; })
-        .def("supporting_line",
-             [](const Segment2 &s) { return Line2{line_through(s.value.source(), s.value.target())}; })
-        .def("is_degenerate",
-             [](const Segment2 &s) {
-                 return s.value.target().x() == s.value.source().x() && s.value.target().y() == s.value.source().y();
-             })
-        .def("is_horizontal", [](const Segment2 &s) { return s.value.source().y() == s.value.target().y(); })
-        .def("is_vertical", [](const Segment2 &s) { return s.value.source().x() == s.value.target().x(); })
+        .def("direction", [](const Segment2 &s) { return Direction2{s.value.direction()}; })
+        .def("to_vector", [](const Segment2 &s) { return Vector2{s.value.to_vector()}; })
+        .def("opposite", [](const Segment2 &s) { return Segment2{s.value.opposite()}; })
+        .def("supporting_line", [](const Segment2 &s) { return Line2{s.value.supporting_line()}; })
+        .def("is_degenerate", [](const Segment2 &s) { return s.value.is_degenerate(); })
+        .def("is_horizontal", [](const Segment2 &s) { return s.value.is_horizontal(); })
+        .def("is_vertical", [](const Segment2 &s) { return s.value.is_vertical(); })
         .def("has_on",
              [](const Segment2 &s, const Point2 &p) { return segment_has_on(s.value, p.value); })
         .def("collinear_has_on",
@@ -63,7 +47,7 @@ void register_Segment2(py::module_ &m) {
         .def("__ne__", [](const Segment2 &s, const Segment2 &t) { return !segments_equal(s.value, t.value); })
         .def("__repr__",
              [](const Segment2 &s) {
-                 const P &p = s.value.source(), &q = s.value.target();
+                 const Kernel::Point_2 &p = s.value.source(), &q = s.value.target();
                  return "Segment2((" + format_numbers(p.x(), p.y()) + "), (" + format_numbers(q.x(), q.y()) + "))";
              })
         // Since __getitem__ never raises IndexError,

@@ -47,10 +47,8 @@ void register_Triangle2(py::module_ &m) {
         .def("has_on_unbounded_side",
              [](const Triangle2 &t, const Point2 &p) { return triangle_bounded_side(t.value, p.value) == -1; },
              py::arg("p"))
-        .def("opposite",
-             [](const Triangle2 &t) {
-                 return Triangle2{{t.value.vertex(0), t.value.vertex(2), t.value.vertex(1)}};
-             })
+        // Vertices 0, 2, 1.
+        .def("opposite", [](const Triangle2 &t) { return Triangle2{t.value.opposite()}; })
         .def("area", [](const Triangle2 &t) { return triangle_signed_area(t.value); })
         .def("bbox", [](const Triangle2 &t) { return Bbox2{triangle_box(t.value)}; })
         // The first vertex of the other triangle equal to vertex 0 fixes the

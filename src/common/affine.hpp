@@ -7,6 +7,12 @@
 // infinite coordinate into NaN or a -0.0 into +0.0. For the same reason the
 // entries a kind holds as constant zeros (listed in constant_zero) are never
 // multiplied in a product.
+//
+// Written out rather than CGAL's Aff_transformation_2 because the map is the
+// module's own AffineMap (its kinds, a reflection's base point). The images
+// under translations, rotations, scalings and matrices, and the inverse,
+// parity and products of matrices, give the bits of the kernel's map of the
+// same kind; common/DIFFERENCES.md lists where they differ on purpose.
 #pragma once
 
 #include "common/wrappers.hpp"

@@ -8,32 +8,25 @@
 #include "common/float_steps.hpp"
 #include "common/wrappers.hpp"
 
-inline CGAL::Bbox_2 segment_box(const Kernel::Segment_2 &s) {
-    return box_union(point_box(s.source()), point_box(s.target()));
-}
+// The union of the two endpoint boxes.
+inline CGAL::Bbox_2 segment_box(const Kernel::Segment_2 &s) { return s.bbox(); }
 
 // The union of the three vertex boxes, folded in vertex order.
-inline CGAL::Bbox_2 triangle_box(const Kernel::Triangle_2 &t) {
-    return box_union(box_union(point_box(t[0]), point_box(t[1])), point_box(t[2]));
-}
+inline CGAL::Bbox_2 triangle_box(const Kernel::Triangle_2 &t) { return t.bbox(); }
 
 // The union of the two corner boxes, so an inverted rectangle gets ordered
 // bounds.
-inline CGAL::Bbox_2 rectangle_box(const Kernel::Iso_rectangle_2 &r) {
-    return box_union(point_box(r.min()), point_box(r.max()));
-}
+inline CGAL::Bbox_2 rectangle_box(const Kernel::Iso_rectangle_2 &r) { return r.bbox(); }
 
 // Intersecting boxes, boundaries included; a comparison with NaN is false, so
 // NaN bounds never rule overlap out.
 inline bool boxes_overlap(const CGAL::Bbox_2 &self, const CGAL::Bbox_2 &other) {
-    if (other.xmin() > self.xmax()) return false;
-    if (self.xmin() > other.xmax()) return false;
-    if (other.ymin() > self.ymax()) return false;
-    if (self.ymin() > other.ymax()) return false;
-    return true;
+    return CGAL::do_overlap(self, other);
 }
 
-// Bound by bound, each result stored before the next bound is advanced, so
+// Bbox_2::dilate, written out in constant time (common/float_steps.hpp) and
+// with the negation in 64 bits. Bound by bound, each result stored before the
+// next bound is advanced, so
 // the bounds already replaced stay replaced when a later one throws. The
 // lower bounds move by -dist, computed in 64 bits: dilate(INT_MIN) moves every
 // bound by 2^31 steps, the lower ones up and the upper ones down.
@@ -46,7 +39,8 @@ inline void dilate_box(CGAL::Bbox_2 &b, int dist) {
 }
 
 // Scaling about the centre: per axis centre = (lo + hi) * 0.5,
-// half = (hi - lo) * 0.5 * factor, then centre -+ half.
+// half = (hi - lo) * 0.5 * factor, then centre -+ half. Written out: CGAL
+// 5.5 has no Bbox_2::scale, and 6.0's rounds differently (centre lo + half).
 inline void scale_box(CGAL::Bbox_2 &b, double factor) {
     const double cx = (b.xmin() + b.xmax()) * 0.5, hx = (b.xmax() - b.xmin()) * 0.5 * factor;
     const double cy = (b.ymin() + b.ymax()) * 0.5, hy = (b.ymax() - b.ymin()) * 0.5 * factor;

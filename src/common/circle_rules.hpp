@@ -1,5 +1,6 @@
 // Rules of the oriented circle: a centre, a squared radius and an
-// orientation, the bounded side on the left of a counterclockwise circle.
+// orientation, the bounded side on the left of a counterclockwise circle. The
+// kernel's own, except the box.
 #pragma once
 
 #include "common/rounding.hpp"
@@ -18,53 +19,45 @@ inline Kernel::Circle_2 circumcircle(const Kernel::Point_2 &p, const Kernel::Poi
     return Kernel::Circle_2(p, q, r);
 }
 
-// Squared distance from the centre to p: differences, squares, sum, x first.
-inline double circle_squared_distance_to_center(const Kernel::Circle_2 &c, const Kernel::Point_2 &p) {
-    const double dx = c.center().x() - p.x();
-    const double dy = c.center().y() - p.y();
-    return dx * dx + dy * dy;
-}
-
-// A NaN on either side of the comparison counts as on the circle.
+// By the squared distance from the centre to p (differences, squares, sum,
+// x first) against the squared radius; a NaN on either side counts as on the
+// circle.
 inline int circle_bounded_side(const Kernel::Circle_2 &c, const Kernel::Point_2 &p) {
-    const double d = circle_squared_distance_to_center(c, p);
-    if (d < c.squared_radius()) return CGAL::ON_BOUNDED_SIDE;
-    if (d > c.squared_radius()) return CGAL::ON_UNBOUNDED_SIDE;
-    return CGAL::ON_BOUNDARY;
+    return static_cast<int>(c.bounded_side(p));
 }
 
+// The bounded side times the orientation.
 inline int circle_oriented_side(const Kernel::Circle_2 &c, const Kernel::Point_2 &p) {
-    return circle_bounded_side(c, p) * static_cast<int>(c.orientation());
+    return static_cast<int>(c.oriented_side(p));
 }
 
 // A circle with orientation 0 has its positive side outside, like a
 // clockwise one.
 inline bool circle_has_on_positive_side(const Kernel::Circle_2 &c, const Kernel::Point_2 &p) {
-    const double d = circle_squared_distance_to_center(c, p);
-    return c.orientation() == CGAL::COUNTERCLOCKWISE ? d < c.squared_radius() : d > c.squared_radius();
+    return c.has_on_positive_side(p);
 }
 
 inline bool circle_has_on_negative_side(const Kernel::Circle_2 &c, const Kernel::Point_2 &p) {
-    const double d = circle_squared_distance_to_center(c, p);
-    return c.orientation() == CGAL::COUNTERCLOCKWISE ? d > c.squared_radius() : d < c.squared_radius();
+    return c.has_on_negative_side(p);
 }
 
 inline bool circle_has_on_boundary(const Kernel::Circle_2 &c, const Kernel::Point_2 &p) {
-    const double d = circle_squared_distance_to_center(c, p);
-    return !(d < c.squared_radius()) && !(d > c.squared_radius());
+    return c.has_on_boundary(p);
 }
 
 inline bool circle_has_on_bounded_side(const Kernel::Circle_2 &c, const Kernel::Point_2 &p) {
-    return circle_squared_distance_to_center(c, p) < c.squared_radius();
+    return c.has_on_bounded_side(p);
 }
 
 inline bool circle_has_on_unbounded_side(const Kernel::Circle_2 &c, const Kernel::Point_2 &p) {
-    return circle_squared_distance_to_center(c, p) > c.squared_radius();
+    return c.has_on_unbounded_side(p);
 }
 
 // A box that holds every point of the exact circle: the radius rounded up,
 // then each bound rounded away from the centre. A negative squared radius
-// has a NaN root and so NaN bounds.
+// has a NaN root and so NaN bounds. Mirrors Circle_2::bbox (interval
+// arithmetic), written out because for a negative squared radius the kernel
+// gives xmin and ymin a NaN of the other sign.
 inline CGAL::Bbox_2 circle_outward_box(const Kernel::Circle_2 &c) {
     const CallerRoundingMode caller_mode;
     const double cx = c.center().x(), cy = c.center().y();

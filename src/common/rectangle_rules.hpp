@@ -1,10 +1,13 @@
-// Rules of the axis-parallel rectangle, held as its min and max corners.
+// Rules of the axis-parallel rectangle, held as its min and max corners: the
+// kernel's own (its box is in common/box_rules.hpp).
 #pragma once
 
 #include "common/wrappers.hpp"
 
 // The rectangle with opposite corners a and b, each axis put in order; on a
-// tie or a NaN the value from b becomes the minimum.
+// tie or a NaN the value from b becomes the minimum: the kernel's two-point
+// constructor, also used for four numbers and for a box, which the kernel
+// takes as given.
 inline Kernel::Iso_rectangle_2 rectangle_spanned_by(double ax, double ay, double bx, double by) {
     return Kernel::Iso_rectangle_2(Kernel::Point_2(ax, ay), Kernel::Point_2(bx, by));
 }
@@ -35,6 +38,4 @@ inline bool rectangle_has_on_unbounded_side(const Kernel::Iso_rectangle_2 &r, co
 }
 
 // Signed side lengths: an inverted rectangle can have a negative area.
-inline double rectangle_area(const Kernel::Iso_rectangle_2 &r) {
-    return (r.xmax() - r.xmin()) * (r.ymax() - r.ymin());
-}
+inline double rectangle_area(const Kernel::Iso_rectangle_2 &r) { return r.area(); }

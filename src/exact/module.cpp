@@ -5,6 +5,8 @@
 // argument and its row.
 #include <pybind11/pybind11.h>
 
+#include <mpfr.h>
+
 #include <exception>
 
 #include "common/core_classes.hpp"
@@ -18,6 +20,8 @@ PyObject *bad_row_type = nullptr;
 }  // namespace
 
 PYBIND11_MODULE(_exact, m) {
+    if (!mpfr_buildopt_tls_p())
+        throw py::import_error("tarvelo._exact needs an MPFR built thread-safe: its rounding sets MPFR's exponent range");
     adopt_core_classes();
     m.doc() = "Exact predicates and correctly rounded constructions; call them through tarvelo.exact.";
     bad_row_type = PyErr_NewException("tarvelo._exact.BadRow", PyExc_ValueError, nullptr);

@@ -3,7 +3,10 @@
 // rounded once to 53 bits within a double's exponent range, and a subnormal
 // result rounded to its own shorter precision by mpfr_subnormalize, which
 // knows the first rounding's direction and so never rounds twice. A value
-// beyond the largest double rounds to an infinity of its sign.
+// beyond the largest double rounds to an infinity of its sign. The exponent
+// range is MPFR's per-thread state when MPFR is built thread-safe, which the
+// module requires at import, so loops in several threads do not disturb each
+// other.
 #pragma once
 
 #include <CGAL/Gmpq.h>

@@ -8,7 +8,8 @@
 //         static OrientationResult object(CGAL::Orientation o);   // optional: the object form's result
 //     };
 //
-// eval may throw Defect when the operands have no answer together.
+// eval may throw Defect, naming the operand to blame, when the operands have
+// no answer together.
 #pragma once
 
 #include <pybind11/numpy.h>
@@ -27,6 +28,8 @@
 
 namespace exact {
 
+// The object form's answer: the rule's own conversion when it has one, else
+// an int (a bool for a bool rule), as the inexact methods return.
 template <class Rule, class = void>
 struct object_result {
     template <class V>
@@ -46,13 +49,13 @@ struct object_result<Rule, std::void_t<decltype(&Rule::object)>> {
     }
 };
 
-// Refuses the first of the rows that shape<T>::defect refuses.
+// Refuses the first of the rows that defect<T> refuses.
 template <class... T, std::size_t... K>
 void check_rows(const double *const rows[], std::index_sequence<K...>) {
     const auto check = [](int operand, const char *reason) {
         if (reason != nullptr) throw Defect{operand, reason};
     };
-    (check(static_cast<int>(K), shape<T>::defect(rows[K])), ...);
+    (check(static_cast<int>(K), defect<T>(rows[K])), ...);
 }
 
 // The loop operation of loops::apply for a rule over operands of classes T...:
@@ -71,7 +74,8 @@ struct RowRule {
     // row makes.
     template <std::size_t... K>
     static bool valid(const double *const rows[], std::index_sequence<K...>) {
-        return ((shape<T>::defect(rows[K]) == nullptr) && ...);
+        const double zeros = (zero_unless_non_finite(rows[K], loops::width(shape<T>::layout)) + ...);
+        return zeros == 0 && ((shape<T>::form_defect(rows[K]) == nullptr) && ...);
     }
 
     void refuse(const double *const rows[]) const {

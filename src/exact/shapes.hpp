@@ -39,19 +39,29 @@ struct Defect {
     const char *reason;
 };
 
-// One test for the whole row, without a branch per value: v * 0 is a zero
-// for every finite v and NaN for an infinity or a NaN, and a sum of zeros is
-// zero.
-inline const char *non_finite(const double *row, std::size_t n) {
+// Zero when every value of the row is finite, NaN otherwise: v * 0 is a zero
+// for every finite v and NaN for an infinity or a NaN. Summed over all the
+// operands of a row, one comparison tests them all, with no branch per value.
+inline double zero_unless_non_finite(const double *row, std::size_t n) {
     double zeros = 0;
     for (std::size_t i = 0; i < n; ++i) zeros += row[i] * 0.0;
-    return zeros == 0 ? nullptr : "NaN or infinite value";
+    return zeros;
 }
 
-// shape<T>: for the core class T, its row width, the reason a row is refused
-// (nullptr when it is not) and the kernel object a valid row is in kernel K.
+// shape<T>: for the core class T, its row layout, the reason a row of finite
+// values is refused (nullptr when it is not) and the kernel object a valid
+// row is in kernel K.
 template <class T>
 struct shape;
+
+constexpr const char *non_finite = "NaN or infinite value";
+
+// The reason a row of class T is refused, or nullptr.
+template <class T>
+const char *defect(const double *row) {
+    if (zero_unless_non_finite(row, loops::width(shape<T>::layout)) != 0) return non_finite;
+    return shape<T>::form_defect(row);
+}
 
 template <class K>
 typename K::Point_2 point_at(const double *row) {
@@ -61,7 +71,7 @@ typename K::Point_2 point_at(const double *row) {
 template <>
 struct shape<Point2> {
     static constexpr loops::Layout layout = loops::point;
-    static const char *defect(const double *row) { return non_finite(row, 2); }
+    static const char *form_defect(const double *) { return nullptr; }
     template <class K>
     static typename K::Point_2 in(const double *row) {
         return point_at<K>(row);
@@ -71,10 +81,8 @@ struct shape<Point2> {
 template <>
 struct shape<Line2> {
     static constexpr loops::Layout layout = loops::line;
-    static const char *defect(const double *row) {
-        if (const char *d = non_finite(row, 3)) return d;
-        if (row[0] == 0 && row[1] == 0) return "not a line: a and b are both zero";
-        return nullptr;
+    static const char *form_defect(const double *row) {
+        return row[0] == 0 && row[1] == 0 ? "not a line: a and b are both zero" : nullptr;
     }
     template <class K>
     static typename K::Line_2 in(const double *row) {
@@ -87,7 +95,7 @@ struct shape<Line2> {
 template <>
 struct shape<Segment2> {
     static constexpr loops::Layout layout = loops::segment;
-    static const char *defect(const double *row) { return non_finite(row, 4); }
+    static const char *form_defect(const double *) { return nullptr; }
     template <class K>
     static typename K::Segment_2 in(const double *row) {
         return typename K::Segment_2(point_at<K>(row), point_at<K>(row + 2));
@@ -97,10 +105,8 @@ struct shape<Segment2> {
 template <>
 struct shape<Ray2> {
     static constexpr loops::Layout layout = loops::segment;
-    static const char *defect(const double *row) {
-        if (const char *d = non_finite(row, 4)) return d;
-        if (row[0] == row[2] && row[1] == row[3]) return "no direction: its two points coincide";
-        return nullptr;
+    static const char *form_defect(const double *row) {
+        return row[0] == row[2] && row[1] == row[3] ? "no direction: its two points coincide" : nullptr;
     }
     template <class K>
     static typename K::Ray_2 in(const double *row) {
@@ -113,7 +119,7 @@ struct shape<Ray2> {
 template <>
 struct shape<Triangle2> {
     static constexpr loops::Layout layout = loops::triangle;
-    static const char *defect(const double *row) { return non_finite(row, 6); }
+    static const char *form_defect(const double *) { return nullptr; }
     template <class K>
     static typename K::Triangle_2 in(const double *row) {
         return typename K::Triangle_2(point_at<K>(row), point_at<K>(row + 2), point_at<K>(row + 4));
@@ -124,8 +130,7 @@ struct shape<Triangle2> {
 template <>
 struct shape<Circle2> {
     static constexpr loops::Layout layout = loops::circle;
-    static const char *defect(const double *row) {
-        if (const char *d = non_finite(row, 4)) return d;
+    static const char *form_defect(const double *row) {
         if (row[2] < 0) return "negative squared radius";
         if (row[3] != 1 && row[3] != -1) return "orientation other than 1 or -1";
         return nullptr;
@@ -137,15 +142,13 @@ struct shape<Circle2> {
 };
 
 inline const char *inverted_box(const double *row) {
-    if (const char *d = non_finite(row, 4)) return d;
-    if (row[0] > row[2] || row[1] > row[3]) return "inverted: a minimum exceeds its maximum";
-    return nullptr;
+    return row[0] > row[2] || row[1] > row[3] ? "inverted: a minimum exceeds its maximum" : nullptr;
 }
 
 template <>
 struct shape<IsoRectangle2> {
     static constexpr loops::Layout layout = loops::box;
-    static const char *defect(const double *row) { return inverted_box(row); }
+    static const char *form_defect(const double *row) { return inverted_box(row); }
     template <class K>
     static typename K::Iso_rectangle_2 in(const double *row) {
         return typename K::Iso_rectangle_2(point_at<K>(row), point_at<K>(row + 2), 0);
@@ -158,7 +161,7 @@ struct shape<IsoRectangle2> {
 template <>
 struct shape<Bbox2> {
     static constexpr loops::Layout layout = loops::box;
-    static const char *defect(const double *row) { return inverted_box(row); }
+    static const char *form_defect(const double *row) { return inverted_box(row); }
     template <class K>
     static typename K::Iso_rectangle_2 in(const double *row) {
         return shape<IsoRectangle2>::in<K>(row);
@@ -172,7 +175,7 @@ struct checked_row {
 
     checked_row(const T &object, const char *name) {
         row_layout<T>::write(object, values);
-        if (const char *reason = shape<T>::defect(values)) throw py::value_error(std::string(name) + ": " + reason);
+        if (const char *reason = defect<T>(values)) throw py::value_error(std::string(name) + ": " + reason);
     }
 };
 
