@@ -37,7 +37,7 @@ using polygons::Point;
 // (exact::BadRow: the row's index in C order of the lead axes); tarvelo
 // turns it into a ValueError naming the argument and the row.
 Point finite_point(const double *row, loops::index_t index) {
-    if (const char *reason = exact::non_finite(row, 2)) throw exact::BadRow{{0, reason}, index};
+    if (const char *reason = exact::defect<Point2>(row)) throw exact::BadRow{{0, reason}, index};
     return {row[0], row[1]};
 }
 
