@@ -35,13 +35,12 @@ def run_example(name, *args, cwd=None):
 
 
 def draw(name, tmp_path):
-    """Runs the example into a fresh file; the parsed picture, its shape counts and the printed line."""
+    """Runs the example into a fresh file; the parsed picture and the printed line."""
     path = tmp_path / f"{name}.svg"
     out = run_example(name, path)
     root = ET.parse(path).getroot()
     assert root.tag == f"{SVG}svg"
-    shapes = Counter((element.tag.removeprefix(SVG), element.get("class")) for element in root.iter())
-    return root, shapes, out
+    return root, out
 
 
 def cross(o, a, b):
@@ -87,7 +86,7 @@ def test_convex_hull_picture(example, tmp_path):
     import tarvelo
 
     corners = len(tarvelo.convex_hull(example("convex_hull").scattered_points(40, seed=2026)))
-    root, _, out = draw("convex_hull", tmp_path)
+    root, out = draw("convex_hull", tmp_path)
     drawn = groups(root)
     assert outlines(drawn["hull"]) == [corners]
     assert (markers(drawn["corners"]), markers(drawn["inner"])) == (corners, 40 - corners)
@@ -115,7 +114,7 @@ def exact_location(x, y):
 
 
 def test_point_location_picture(tmp_path):
-    root, _, out = draw("point_location", tmp_path)
+    root, out = draw("point_location", tmp_path)
     expected = Counter(exact_location(x, y) for y in range(15) for x in range(19))
     assert expected["boundary"] > 10  # the example shows points found exactly on the outlines
     drawn = groups(root)
@@ -137,7 +136,7 @@ def test_empty_circles_give_a_triangulation(example):
 
 
 def test_circumcircles_picture(tmp_path):
-    root, _, out = draw("circumcircles", tmp_path)
+    root, out = draw("circumcircles", tmp_path)
     count = int(out.split()[0])
     drawn = groups(root)
     assert count > 0
@@ -146,7 +145,7 @@ def test_circumcircles_picture(tmp_path):
 
 
 def test_transformations_picture(tmp_path):
-    root, _, out = draw("transformations", tmp_path)
+    root, out = draw("transformations", tmp_path)
     drawn = groups(root)
     assert [outlines(drawn[f"stage-{i}"]) for i in range(5)] == [[10]] * 5  # the F's ten corners
     assert outlines(drawn["mirror"]) == [2]
