@@ -151,7 +151,14 @@ def query_points(vertices, rng):
                                                                                            (200, 2)) * 2) / 2])
 
 
-POLYGONS = {"star": star(40, np.random.default_rng(3)), "comb": comb(),
+def zigzag():
+    """Edges that each span the whole height, so the slab index falls back to
+    few slabs."""
+    teeth = [(float(i), 10.0 if i % 2 else 0.0) for i in range(41)]
+    return np.array(teeth + [(40.0, -1.0), (0.0, -1.0)])
+
+
+POLYGONS = {"star": star(40, np.random.default_rng(3)), "comb": comb(), "zigzag": zigzag(),
             "clockwise star": star(25, np.random.default_rng(4))[::-1]}
 
 
@@ -165,7 +172,7 @@ def test_point_location_is_exact(name):
     side = polygon.bounded_side(points)
     assert side.dtype == np.int8 and np.array_equal(side, expected)
     orientation = polygon.orientation()
-    assert orientation == (-1 if name.startswith("clockwise") else 1)
+    assert orientation == (1 if exact_area(vertices.tolist()) > 0 else -1)
     assert np.array_equal(polygon.oriented_side(points), expected * orientation)
     assert np.array_equal(polygon.has_on_boundary(points), expected == 0)
     # One Point2 gives the row's answer as a plain int or bool.
