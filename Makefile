@@ -1,8 +1,10 @@
-.PHONY: setup demo test native-test bench wheel-test sanitize fuzz clean
+.PHONY: setup demo test native-test bench wheel wheel-test test-cgal6 sanitize fuzz clean
 
 VENV_PATH := PATH="$(CURDIR)/.venv/bin:$$PATH"
 
 # Debian packages, .venv with CPython 3.13, tarvelo_core built and installed.
+# CXX picks the compiler; CGAL_DIR, Boost_ROOT and CMAKE_PREFIX_PATH point the
+# build at libraries installed elsewhere.
 setup:
 	@tools/bootstrap.sh
 
@@ -14,8 +16,8 @@ test: setup native-test
 
 # C++ rules checked against a reference implementation (CTest).
 native-test: setup
-	@$(VENV_PATH) cmake -S tests/cpp -B build/native-tests -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
-	@$(VENV_PATH) cmake --build build/native-tests > /dev/null
+	@$(VENV_PATH) cmake -S tests/cpp -B build/native-tests -G Ninja -DCMAKE_BUILD_TYPE=Release --log-level=WARNING
+	@$(VENV_PATH) cmake --build build/native-tests
 	@$(VENV_PATH) ctest --test-dir build/native-tests --output-on-failure
 
 # Speed against a plain pybind11 binding, pure Python and shapely: times and
@@ -33,10 +35,19 @@ bench: setup
 	.venv/bin/python bench/exact.py
 	.venv/bin/python bench/polygons.py
 
-# The wheel of `pip wheel .`, built from scratch and tested in a fresh
-# virtual environment (not part of `make test`).
-wheel-test: setup
+# The binary wheel, built from scratch and repaired by auditwheel to a
+# manylinux tag, in build/wheel/dist (not part of `make test`).
+wheel: setup
+	@tools/wheel.sh
+
+# That wheel installed into a fresh virtual environment and tested there.
+wheel-test: wheel
 	@tools/wheel_test.sh
+
+# The C++ checks and the suite against Debian 13's CGAL 6, fetched into
+# build/cgal6 (not part of `make test`).
+test-cgal6: setup
+	@tools/cgal6_test.sh
 
 # The whole suite against a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, in build/sanitize (.venv's build stays as it is).

@@ -24,5 +24,6 @@ fi
 
 export PATH="$PWD/.venv/bin:$PATH"
 cmake -S bench/baseline -B build/bench-baseline -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DPython_EXECUTABLE="$PWD/.venv/bin/python" -Dpybind11_DIR="$(python -m pybind11 --cmakedir)" > /dev/null
-cmake --build build/bench-baseline > /dev/null
+    -DPython_EXECUTABLE="$PWD/.venv/bin/python" -Dpybind11_DIR="$(python -m pybind11 --cmakedir)" \
+    --log-level=WARNING
+cmake --build build/bench-baseline

@@ -35,21 +35,23 @@ NATIVE_TARGETS = {
 }
 
 
+COMPILE = [
+    *shlex.split(os.environ.get("CXX", "c++")), "-std=c++17", "-O1", "-shared", "-fPIC", "-fvisibility=hidden",
+    "-frounding-math", "-ffp-contract=off", "-DCGAL_NDEBUG", "-Wall", "-Wextra", "-Werror",
+    "-isystem", sysconfig.get_paths()["include"], "-isystem", pybind11.get_include(), f"-I{ROOT / 'src'}",
+]
+
+
 def compile_native(name, out_dir):
-    compiler = shlex.split(os.environ.get("CXX", "c++"))
-    done = subprocess.run([
-        *compiler, "-std=c++17", "-O1", "-shared", "-fPIC", "-fvisibility=hidden", "-frounding-math",
-        "-ffp-contract=off", "-DCGAL_NDEBUG", f"-I{sysconfig.get_paths()['include']}",
-        f"-I{pybind11.get_include()}", f"-I{ROOT / 'src'}", str(NATIVE / f"{name}.cpp"),
-        "-o", str(out_dir / NATIVE_TARGETS[name]),
-    ], capture_output=True, text=True)
+    done = subprocess.run([*COMPILE, str(NATIVE / f"{name}.cpp"), "-o", str(out_dir / NATIVE_TARGETS[name])],
+                          capture_output=True, text=True)
     assert done.returncode == 0, done.stderr
 
 
 @pytest.fixture(scope="session")
 def extensions():
     """The directory holding the compiled test libraries."""
-    key = hashlib.sha256(os.environ.get("CXX", "c++").encode())
+    key = hashlib.sha256(" ".join(COMPILE).encode())
     for path in sorted([*NATIVE.iterdir(), *(ROOT / "src" / "common").iterdir()]):
         key.update(path.read_bytes())
     out_dir = ROOT / "build" / "test-extensions" / key.hexdigest()[:16]

@@ -60,6 +60,18 @@ def test_only_the_entry_point_is_exported():
     assert [line.split()[-1] for line in out.splitlines()] == ["PyInit_tarvelo_core"]
 
 
+@pytest.mark.skipif(shutil.which("readelf") is None, reason="needs binutils' readelf")
+def test_links_no_multiprecision_library():
+    # The double kernel uses no GMP or MPFR symbol, whatever CGAL's build
+    # configuration lists; a library linked anyway becomes a run-time need.
+    out = subprocess.run(
+        ["readelf", "-d", "-W", tarvelo_core.__file__], capture_output=True, text=True, check=True
+    ).stdout
+    needed = [line.split("[")[1].rstrip("]") for line in out.splitlines() if "(NEEDED)" in line]
+    assert "libstdc++.so.6" in needed
+    assert not [name for name in needed if name.startswith(("libgmp", "libmpfr"))]
+
+
 def test_import_in_a_fresh_interpreter():
     out = subprocess.run(
         [sys.executable, "-c", "import tarvelo_core; print(tarvelo_core.Point2(1, 2))"],

@@ -5,8 +5,30 @@
 # result is already there and up to date, so running it again is quick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+mkdir -p build
 
+cxx=${CXX:-c++}
 debian_packages=(g++ make libcgal-dev libboost-dev libgmp-dev libmpfr-dev)
+[[ "$cxx" == *clang* ]] && debian_packages+=(clang)
+
+# Whether the compiler finds CGAL >= 5.5, Boost, GMP and MPFR, however they were
+# installed. A CGAL from CGAL_DIR is left to CMake, which checks its version.
+libraries_found() {
+    local cgal='#include <CGAL/version.h>
+#if CGAL_VERSION_NR < 1050500000
+#error CGAL older than 5.5
+#endif'
+    [ -n "${CGAL_DIR-}" ] && cgal=
+    # $cxx may carry options (CXX="ccache g++"), so it is split into words.
+    # shellcheck disable=SC2086
+    $cxx -std=c++17 -x c++ - -o build/libraries-probe -lmpfr -lgmp > build/libraries-probe.log 2>&1 <<CXX
+$cgal
+#include <boost/version.hpp>
+#include <gmp.h>
+#include <mpfr.h>
+int main() { return 0; }
+CXX
+}
 
 install_debian_packages() {
     local missing=()
@@ -14,6 +36,12 @@ install_debian_packages() {
         dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed' || missing+=("$pkg")
     done
     [ ${#missing[@]} -eq 0 ] && return
+    libraries_found && return
+    if ! command -v apt-get >/dev/null; then
+        echo "not a Debian system: install CGAL ≥ 5.5, Boost, GMP and MPFR, then run again" >&2
+        echo "(checked with the C++17 compiler \$CXX, here $cxx; its answer is in build/libraries-probe.log)" >&2
+        exit 1
+    fi
     echo "Installing Debian packages: ${missing[*]}"
     local sudo=()
     if [ "$(id -u)" -ne 0 ]; then
@@ -22,6 +50,17 @@ install_debian_packages() {
     fi
     "${sudo[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+}
+
+# What the build depends on besides the sources: the compiler and where the
+# libraries are taken from.
+build_settings() {
+    local compiler=${cxx%% *}
+    echo "compiler: $(readlink -f "$(command -v "$compiler")") $("$compiler" --version | head -n 1)"
+    local var
+    for var in CXX CXXFLAGS LDFLAGS CGAL_DIR Boost_ROOT BOOST_ROOT CMAKE_PREFIX_PATH CPATH LIBRARY_PATH; do
+        echo "$var=${!var-}"
+    done
 }
 
 is_python313() {
@@ -64,10 +103,31 @@ if newer_than .venv/.dev-tools requirements-dev.txt; then
     touch .venv/.dev-tools
 fi
 
+# CMake's cache keeps the compiler and the library locations of its first run,
+# so other settings start the module's, the C++ checks' and the benchmark
+# baseline's builds from empty build directories.
+settings=$(build_settings)
+module_build=build/module
+if [ "$settings" != "$(cat .venv/.tarvelo_core 2>/dev/null)" ]; then
+    rm -rf "$module_build" build/native-tests build/bench-baseline .venv/.tarvelo_core
+fi
 if newer_than .venv/.tarvelo_core src python stubs cmake CMakeLists.txt pyproject.toml .venv/.dev-tools; then
-    echo "Building tarvelo_core"
+    echo "Building tarvelo_core with ${settings%%$'\n'*}"
     start=$(date +%s)
-    .venv/bin/python -m pip install -q --no-build-isolation --no-deps .
-    echo "Built and installed tarvelo_core in $(( $(date +%s) - start )) s"
-    touch .venv/.tarvelo_core
+    # The build's whole output goes to a log: shown in full when the build
+    # fails, and from the compile steps on when a compiler warned.
+    log=build/module.log
+    if ! .venv/bin/python -m pip install -v --no-build-isolation --no-deps \
+            -C build-dir="$module_build" . > "$log" 2>&1; then
+        cat "$log" >&2
+        echo "Building tarvelo_core failed (log: $log)" >&2
+        exit 1
+    fi
+    if grep -q 'warning:' "$log"; then
+        sed -n '/^ *\[[0-9]*\/[0-9]*\] /,/\*\*\* Installing/p' "$log" >&2
+        echo "The compiler warned (log: $log)" >&2
+    fi
+    echo "Built and installed tarvelo_core in $(( $(date +%s) - start )) s," \
+         "$(sed -n 's/^TARVELO_CGAL_FOUND:INTERNAL=//p' "$module_build/CMakeCache.txt")"
+    echo "$settings" > .venv/.tarvelo_core
 fi

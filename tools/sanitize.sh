@@ -18,7 +18,7 @@ sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-fra
     -Dpybind11_DIR="$(.venv/bin/python -m pybind11 --cmakedir)" \
     -DCMAKE_CXX_FLAGS="$sanitizers" \
     -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" \
-    -DCMAKE_INSTALL_PREFIX="$PWD/$build/site" > /dev/null
+    -DCMAKE_INSTALL_PREFIX="$PWD/$build/site" --log-level=WARNING
 .venv/bin/cmake --build "$build"
 .venv/bin/cmake --install "$build" > /dev/null
 

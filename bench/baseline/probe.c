@@ -7,24 +7,24 @@
 #include <Python.h>
 #include <valgrind/callgrind.h>
 
-static PyObject *probe_start(PyObject *self, PyObject *unused) {
+static PyObject *probe_start(PyObject *Py_UNUSED(self), PyObject *Py_UNUSED(unused)) {
     CALLGRIND_START_INSTRUMENTATION;
     Py_RETURN_NONE;
 }
 
-static PyObject *probe_zero(PyObject *self, PyObject *unused) {
+static PyObject *probe_zero(PyObject *Py_UNUSED(self), PyObject *Py_UNUSED(unused)) {
     CALLGRIND_ZERO_STATS;
     Py_RETURN_NONE;
 }
 
-static PyObject *probe_dump(PyObject *self, PyObject *name) {
+static PyObject *probe_dump(PyObject *Py_UNUSED(self), PyObject *name) {
     const char *text = PyUnicode_AsUTF8(name);
     if (text == NULL) return NULL;
     CALLGRIND_DUMP_STATS_AT(text);
     Py_RETURN_NONE;
 }
 
-static PyObject *probe_running_on_valgrind(PyObject *self, PyObject *unused) {
+static PyObject *probe_running_on_valgrind(PyObject *Py_UNUSED(self), PyObject *Py_UNUSED(unused)) {
     return PyBool_FromLong(RUNNING_ON_VALGRIND);
 }
 
@@ -36,6 +36,7 @@ static PyMethodDef probe_methods[] = {
     {NULL, NULL, 0, NULL},
 };
 
-static struct PyModuleDef probe_module = {PyModuleDef_HEAD_INIT, "callgrind_probe", NULL, 0, probe_methods};
+static struct PyModuleDef probe_module = {
+    .m_base = PyModuleDef_HEAD_INIT, .m_name = "callgrind_probe", .m_size = 0, .m_methods = probe_methods};
 
 PyMODINIT_FUNC PyInit_callgrind_probe(void) { return PyModule_Create(&probe_module); }

@@ -21,7 +21,8 @@ void register_IsoRectangle2(py::module_ &m) {
              }),
              py::arg("min_x"), py::arg("min_y"), py::arg("max_x"), py::arg("max_y"))
         .def(value_init([](const Bbox2 &bbox) {
-                 return IsoRectangle2{rectangle_spanned_by(bbox.value.xmin(), bbox.value.ymin(), bbox.value.xmax(), bbox.value.ymax())};
+                 const CGAL::Bbox_2 &b = bbox.value;
+                 return IsoRectangle2{rectangle_spanned_by(b.xmin(), b.ymin(), b.xmax(), b.ymax())};
              }),
              py::arg("bbox"))
         // Counterclockwise from the min corner by the truncating remainder

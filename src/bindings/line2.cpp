@@ -65,10 +65,12 @@ void register_Line2(py::module_ &m) {
             [](const Line2 &l, const Point2 &p) { return line_has_on(l.value, p.value); },
             py::arg("p"))
         .def(
-            "has_on_positive_side", [](const Line2 &l, const Point2 &p) { return line_has_on_positive_side(l.value, p.value); },
+            "has_on_positive_side",
+            [](const Line2 &l, const Point2 &p) { return line_has_on_positive_side(l.value, p.value); },
             py::arg("p"))
         .def(
-            "has_on_negative_side", [](const Line2 &l, const Point2 &p) { return line_has_on_negative_side(l.value, p.value); },
+            "has_on_negative_side",
+            [](const Line2 &l, const Point2 &p) { return line_has_on_negative_side(l.value, p.value); },
             py::arg("p"))
         // Along (b, -a).
         .def("to_vector", [](const Line2 &l) { return Vector2{l.value.to_vector()}; })

@@ -31,19 +31,24 @@ void register_Triangle2(py::module_ &m) {
              })
         .def("is_degenerate", [](const Triangle2 &t) { return t.value.is_degenerate(); })
         .def("orientation", [](const Triangle2 &t) { return static_cast<int>(t.value.orientation()); })
-        .def("oriented_side", [](const Triangle2 &t, const Point2 &p) { return triangle_oriented_side(t.value, p.value); },
+        .def("oriented_side",
+             [](const Triangle2 &t, const Point2 &p) { return triangle_oriented_side(t.value, p.value); },
              py::arg("p"))
-        .def("bounded_side", [](const Triangle2 &t, const Point2 &p) { return triangle_bounded_side(t.value, p.value); },
+        .def("bounded_side",
+             [](const Triangle2 &t, const Point2 &p) { return triangle_bounded_side(t.value, p.value); },
              py::arg("p"))
         .def("has_on_positive_side",
-             [](const Triangle2 &t, const Point2 &p) { return triangle_oriented_side(t.value, p.value) == 1; }, py::arg("p"))
+             [](const Triangle2 &t, const Point2 &p) { return triangle_oriented_side(t.value, p.value) == 1; },
+             py::arg("p"))
         .def("has_on_negative_side",
              [](const Triangle2 &t, const Point2 &p) { return triangle_oriented_side(t.value, p.value) == -1; },
              py::arg("p"))
         .def("has_on_boundary",
-             [](const Triangle2 &t, const Point2 &p) { return triangle_bounded_side(t.value, p.value) == 0; }, py::arg("p"))
+             [](const Triangle2 &t, const Point2 &p) { return triangle_bounded_side(t.value, p.value) == 0; },
+             py::arg("p"))
         .def("has_on_bounded_side",
-             [](const Triangle2 &t, const Point2 &p) { return triangle_bounded_side(t.value, p.value) == 1; }, py::arg("p"))
+             [](const Triangle2 &t, const Point2 &p) { return triangle_bounded_side(t.value, p.value) == 1; },
+             py::arg("p"))
         .def("has_on_unbounded_side",
              [](const Triangle2 &t, const Point2 &p) { return triangle_bounded_side(t.value, p.value) == -1; },
              py::arg("p"))

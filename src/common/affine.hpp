@@ -9,10 +9,12 @@
 // multiplied in a product.
 //
 // Written out rather than CGAL's Aff_transformation_2 because the map is the
-// module's own AffineMap (its kinds, a reflection's base point). The images
-// under translations, rotations, scalings and matrices, and the inverse,
-// parity and products of matrices, give the bits of the kernel's map of the
-// same kind; common/DIFFERENCES.md lists where they differ on purpose.
+// module's own AffineMap (its kinds, a reflection's base point). Entries,
+// inverses, point images, circle images and the images of vectors, directions
+// and lines give the bits of the kernel's map of the same kind, as do the
+// parity, equality and products of general matrices; common/DIFFERENCES.md
+// lists where they differ on purpose (directions under negative scalings,
+// reflections, products of other kinds).
 #pragma once
 
 #include "common/wrappers.hpp"
@@ -41,10 +43,11 @@ inline AffTransformation2 rotation(double sine, double cosine) {
     return make(Kind::rotation, cosine, -sine, 0.0, sine, cosine, 0.0);
 }
 
-// The reflection in the line a·x + b·y + c = 0. With the line's direction
-// (b, -a) at angle φ, sigma and kappa are sin 2φ and cos 2φ; the base point q
-// lies on the line (on an axis, its other coordinate -0.0). A line with
-// a = b = 0 gives NaN for both: 0/0.
+// The reflection in the line a·x + b·y + c = 0, built as the kernel's
+// Reflection_repC2. With the line's direction (b, -a) at angle φ, sigma and
+// kappa are sin 2φ and cos 2φ; the base point q lies on the line (on an axis,
+// its other coordinate -0.0). A line with a = b = 0 gives NaN for both: 0/0.
+// Unlike the kernel's, its matrix holds the translation part.
 inline AffTransformation2 reflection(const Kernel::Line_2 &l) {
     const double a = l.a(), b = l.b(), c = l.c();
     const double d = a * a + b * b;

@@ -70,9 +70,9 @@ struct WeightedPoint2 {
 struct AffineMap : boost::intrusive_ref_counter<AffineMap, boost::thread_unsafe_counter> {
     enum class Kind { general, translation, scaling, rotation, reflection };
 
-    AffineMap(Kind kind, double m00, double m01, double m02, double m10, double m11, double m12,
-              double qx = 0.0, double qy = 0.0)
-        : kind(kind), m{{m00, m01, m02}, {m10, m11, m12}}, qx(qx), qy(qy) {}
+    AffineMap(Kind k, double m00, double m01, double m02, double m10, double m11, double m12,
+              double x = 0.0, double y = 0.0)
+        : kind(k), m{{m00, m01, m02}, {m10, m11, m12}}, qx(x), qy(y) {}
 
     Kind kind;
     double m[2][3];

@@ -12,13 +12,14 @@
 
 namespace exact {
 
+// The four comparisons are combined without a branch each: on pairs in
+// random positions every one of them is as likely to go either way.
 inline bool boxes_overlap(const Epick::Segment_2 &a, const Epick::Segment_2 &b) {
     const auto [ax0, ax1] = std::minmax(a.source().x(), a.target().x());
     const auto [bx0, bx1] = std::minmax(b.source().x(), b.target().x());
-    if (ax1 < bx0 || bx1 < ax0) return false;
     const auto [ay0, ay1] = std::minmax(a.source().y(), a.target().y());
     const auto [by0, by1] = std::minmax(b.source().y(), b.target().y());
-    return !(ay1 < by0 || by1 < ay0);
+    return static_cast<bool>((bx0 <= ax1) & (ax0 <= bx1) & (by0 <= ay1) & (ay0 <= by1));
 }
 
 struct SegmentsMeet {

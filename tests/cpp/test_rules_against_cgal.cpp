@@ -179,6 +179,10 @@ bool same(const B &a, const B &b) {
            same(a.ymax(), b.ymax());
 }
 bool same(const I &a, const I &b) { return same((a.min)(), (b.min)()) && same((a.max)(), (b.max)()); }
+bool same(const C &a, const C &b) {
+    return same(a.center(), b.center()) && same(a.squared_radius(), b.squared_radius()) &&
+           a.orientation() == b.orientation();
+}
 template <std::size_t N>
 bool same(const std::array<double, N> &a, const std::array<double, N> &b) {
     for (std::size_t i = 0; i < N; ++i)
@@ -187,7 +191,10 @@ bool same(const std::array<double, N> &a, const std::array<double, N> &b) {
 }
 template <class... Parts>
 bool same(const std::tuple<Parts...> &a, const std::tuple<Parts...> &b) {
-    return std::apply([&](const auto &...x) { return std::apply([&](const auto &...y) { return (same(x, y) && ...); }, b); }, a);
+    const auto with_b = [&](const auto &...x) {
+        return std::apply([&](const auto &...y) { return (same(x, y) && ...); }, b);
+    };
+    return std::apply(with_b, a);
 }
 
 // The six entries of a map's first two rows.
@@ -198,6 +205,23 @@ std::array<double, 6> entries(const AffTransformation2 &t) {
 std::array<double, 6> entries(const Aff &t) {
     return {t.cartesian(0, 0), t.cartesian(0, 1), t.cartesian(0, 2),
             t.cartesian(1, 0), t.cartesian(1, 1), t.cartesian(1, 2)};
+}
+
+// Entries (i, j) for i and j from -2 to 3, the indices outside 0..2 included.
+constexpr int index_low = -2, index_high = 3, index_count = index_high - index_low + 1;
+std::array<double, index_count * index_count> all_entries(const AffTransformation2 &t) {
+    std::array<double, index_count * index_count> e{};
+    for (int i = index_low; i <= index_high; ++i)
+        for (int j = index_low; j <= index_high; ++j)
+            e[(i - index_low) * index_count + (j - index_low)] = affine::entry(t, i, j);
+    return e;
+}
+std::array<double, index_count * index_count> all_entries(const Aff &t) {
+    std::array<double, index_count * index_count> e{};
+    for (int i = index_low; i <= index_high; ++i)
+        for (int j = index_low; j <= index_high; ++j)
+            e[(i - index_low) * index_count + (j - index_low)] = t.cartesian(i, j);
+    return e;
 }
 
 int failures = 0;
@@ -289,17 +313,21 @@ int main() {
     });
 
     // Affine maps of each kind against the kernel's map of that kind. Left
-    // out: reflections (the kernel maps vectors with its translation part
-    // and builds sine and cosine in another order) and products other than
-    // of two general matrices (the kernel multiplies constant zeros).
+    // out: products other than of two general matrices (the kernel multiplies
+    // constant zeros, and composes reflections with entries of its own).
     check("translation images", 50, [](Draw &g) {
         const double vx = g.number(), vy = g.number();
         const AffTransformation2 ours = affine::translation(vx, vy);
         const Aff kernel(CGAL::TRANSLATION, V(vx, vy));
         const P p = g.point();
         const L l = g.line();
-        return outcome(std::make_tuple(affine::image(ours, p), affine::image(ours, l)),
-                       std::make_tuple(kernel.transform(p), kernel.transform(l)), texts(vx, vy, p, l));
+        const C c = g.circle();
+        return outcome(std::make_tuple(affine::image(ours, p), affine::image(ours, l),
+                                       affine::orthogonal_image(ours, c), all_entries(ours),
+                                       all_entries(affine::inverse(ours))),
+                       std::make_tuple(kernel.transform(p), kernel.transform(l), c.orthogonal_transform(kernel),
+                                       all_entries(kernel), all_entries(kernel.inverse())),
+                       texts(vx, vy, p, l, c));
     });
     check("rotation images", 51, [](Draw &g) {
         const double sine = g.number(), cosine = g.number();
@@ -308,9 +336,14 @@ int main() {
         const P p = g.point();
         const D d = g.direction();
         const L l = g.line();
-        return outcome(std::make_tuple(affine::image(ours, p), affine::image(ours, d), affine::image(ours, l)),
-                       std::make_tuple(kernel.transform(p), kernel.transform(d), kernel.transform(l)),
-                       texts(sine, cosine, p, d, l));
+        const C c = g.circle();
+        return outcome(std::make_tuple(affine::image(ours, p), affine::image(ours, d), affine::image(ours, l),
+                                       affine::orthogonal_image(ours, c), all_entries(ours),
+                                       all_entries(affine::inverse(ours))),
+                       std::make_tuple(kernel.transform(p), kernel.transform(d), kernel.transform(l),
+                                       c.orthogonal_transform(kernel), all_entries(kernel),
+                                       all_entries(kernel.inverse())),
+                       texts(sine, cosine, p, d, l, c));
     });
     // A direction keeps itself under a positive factor and turns into its
     // opposite under a negative one; the kernel keeps it whatever the factor.
@@ -324,8 +357,14 @@ int main() {
         const D expected_d = s > 0 ? kernel.transform(d)
                              : s < 0 ? D(-kernel.transform(d).dx(), -kernel.transform(d).dy())
                                      : D(kernel.transform(V(d.dx(), d.dy())));
-        return outcome(std::make_tuple(affine::image(ours, p), affine::image(ours, v), affine::image(ours, d)),
-                       std::make_tuple(kernel.transform(p), kernel.transform(v), expected_d), texts(s, p, v, d));
+        const C c = g.circle();
+        return outcome(std::make_tuple(affine::image(ours, p), affine::image(ours, v), affine::image(ours, d),
+                                       affine::orthogonal_image(ours, c), all_entries(ours),
+                                       all_entries(affine::inverse(ours))),
+                       std::make_tuple(kernel.transform(p), kernel.transform(v), expected_d,
+                                       c.orthogonal_transform(kernel), all_entries(kernel),
+                                       all_entries(kernel.inverse())),
+                       texts(s, p, v, d, c));
     });
     check("matrix images, inverse, parity", 53, [](Draw &g) {
         double m[6];
@@ -337,18 +376,42 @@ int main() {
         const D d = g.direction();
         const L l = g.line();
         return outcome(std::make_tuple(affine::image(ours, p), affine::image(ours, v), affine::image(ours, d),
-                                       affine::image(ours, l), entries(affine::inverse(ours)), affine::is_even(ours)),
+                                       affine::image(ours, l), entries(affine::inverse(ours)), affine::is_even(ours),
+                                       all_entries(ours)),
                        std::make_tuple(kernel.transform(p), kernel.transform(v), kernel.transform(d),
-                                       kernel.transform(l), entries(kernel.inverse()), kernel.is_even()),
+                                       kernel.transform(l), entries(kernel.inverse()), kernel.is_even(),
+                                       all_entries(kernel)),
                        texts(m[0], m[1], m[2], m[3], m[4], m[5]) + " " + texts(p, v, d, l));
     });
-    check("matrix products", 54, [](Draw &g) {
+    // A reflection maps points as the kernel's does, with the same sine and
+    // cosine of twice the line's angle; vectors by that linear part alone,
+    // where the kernel adds its translation part; it is odd, where the kernel
+    // calls it even; and its translation entries are the point image's, where
+    // the kernel reports 0.
+    check("reflection images", 55, [](Draw &g) {
+        const L l = g.line();
+        const AffTransformation2 ours = affine::reflection(l);
+        const Aff kernel(CGAL::REFLECTION, l);
+        const P p = g.point();
+        const V v(g.number(), g.number());
+        const std::array<double, 6> e = entries(ours), k = entries(kernel);
+        const V linear_part(k[0] * v.x() + k[1] * v.y(), k[3] * v.x() + k[4] * v.y());
+        return outcome(std::make_tuple(affine::image(ours, p), affine::image(ours, v), e[0], e[1], e[3], e[4],
+                                       affine::is_even(ours), k[2], k[5]),
+                       std::make_tuple(kernel.transform(p), linear_part, k[0], k[1], k[3], k[4],
+                                       !kernel.is_even(), 0.0, 0.0),
+                       texts(l, p) + " " + text(v));
+    });
+    check("matrix products and equality", 54, [](Draw &g) {
         double m[12];
         for (double &e : m) e = g.number();
         const AffTransformation2 a = affine::matrix(m[0], m[1], m[2], m[3], m[4], m[5]);
         const AffTransformation2 b = affine::matrix(m[6], m[7], m[8], m[9], m[10], m[11]);
         const Aff ka(m[0], m[1], m[2], m[3], m[4], m[5]), kb(m[6], m[7], m[8], m[9], m[10], m[11]);
-        return outcome(entries(affine::product(a, b)), entries(ka * kb),
+        const AffTransformation2 a_again = affine::matrix(m[0], m[1], m[2], m[3], m[4], m[5]);
+        return outcome(std::make_tuple(entries(affine::product(a, b)), affine::equal_entries(a, b),
+                                       affine::equal_entries(a, a_again)),
+                       std::make_tuple(entries(ka * kb), ka == kb, ka == Aff(m[0], m[1], m[2], m[3], m[4], m[5])),
                        texts(m[0], m[1], m[2], m[3], m[4], m[5]) + " " + texts(m[6], m[7], m[8], m[9], m[10], m[11]));
     });
     return failures == 0 ? 0 : 1;
