@@ -10,7 +10,7 @@
 
 /* run(out, out_row_bytes, rows, in1, width1, in2, width2, ...): widths in
  * doubles per row. */
-static PyObject *floor_run(PyObject *self, PyObject *args) {
+static PyObject *floor_run(PyObject *Py_UNUSED(self), PyObject *args) {
     Py_ssize_t nargs = PyTuple_GET_SIZE(args);
     if (nargs < 3 || nargs % 2 == 0 || nargs > 3 + 2 * 8) {
         PyErr_SetString(PyExc_TypeError, "run(out, out_row_bytes, rows, in, width, ...), at most 8 inputs");
@@ -64,6 +64,7 @@ static PyMethodDef floor_methods[] = {
     {NULL, NULL, 0, NULL},
 };
 
-static struct PyModuleDef floor_module = {PyModuleDef_HEAD_INIT, "memory_floor", NULL, 0, floor_methods};
+static struct PyModuleDef floor_module = {
+    .m_base = PyModuleDef_HEAD_INIT, .m_name = "memory_floor", .m_size = 0, .m_methods = floor_methods};
 
 PyMODINIT_FUNC PyInit_memory_floor(void) { return PyModule_Create(&floor_module); }
