@@ -24,13 +24,16 @@ native-test: setup
 # instruction counts (valgrind), written to build/bench/results.json; then the
 # array operations on 10**6 rows against Python loops, numpy, shapely and a
 # memory floor, written to build/bench/arrays.json; then tarvelo.exact against
-# the double formulas and shapely, written to build/bench/exact.json. Slow, so
+# the double formulas and shapely, written to build/bench/exact.json; then
+# convex hulls, polygon point location and exact polygon areas against shapely
+# and numpy, written to build/bench/polygons.json. Slow, so
 # not part of test.
 bench: setup
 	@bench/prepare.sh
 	.venv/bin/python bench/run.py
 	.venv/bin/python bench/arrays.py
 	.venv/bin/python bench/exact.py
+	.venv/bin/python bench/polygons.py
 
 # The binary wheel, built from scratch and repaired by auditwheel to a
 # manylinux tag, in build/wheel/dist (not part of `make test`).

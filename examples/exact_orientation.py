@@ -16,10 +16,12 @@ from collections.abc import Sequence
 
 import numpy as np
 from numpy.typing import NDArray
+import tarvelo
+from matplotlib.axes import Axes
 from tarvelo import exact
 from tarvelo_core import Bbox2, Point2, orientation
 
-from svg_picture import Picture, output_path
+from gallery import new_axes, output_path, save
 
 SIZE = 40
 ULP = 2.0**-53
@@ -47,15 +49,16 @@ def exact_signs(points: NDArray[np.float64]) -> list[list[int]]:
     return signs
 
 
-def draw(picture: Picture, signs: list[list[int]], left: float, caption: str) -> None:
-    """One sign map as coloured cells, row 0 at the bottom, from x = left."""
-    for j, row in enumerate(signs):
-        for i, sign in enumerate(row):
-            x, y = picture.xy(Point2(left + i, j + 1))
-            picture.add("rect", {"class": f"sign{sign}", "x": f"{x:.2f}", "y": f"{y:.2f}",
-                                 "width": f"{picture.unit:.2f}", "height": f"{picture.unit:.2f}",
-                                 "fill": COLOURS[sign]})
-    picture.caption(Bbox2(left, 0, left + len(signs), 0), caption, {"font-size": "13"})
+def draw(ax: Axes, signs: list[list[int]], left: float, name: str, caption: str) -> None:
+    """One sign map as coloured unit cells, row 0 at the bottom, from x = left;
+    the cells of each sign drawn as one group of boxes, NAME-signS."""
+    grid = np.array(signs)
+    rows, columns = np.indices(grid.shape)
+    cells = np.stack([left + columns, rows, left + columns + 1, rows + 1], axis=-1).astype(np.float64)
+    for sign, colour in COLOURS.items():
+        tarvelo.plot(cells[grid == sign], ax, kind=Bbox2, facecolor=colour, edgecolor="none",
+                     gid=f"{name}-sign{sign}")
+    ax.text(left + len(signs) / 2, -1, caption, ha="center", va="top", fontsize=10)
 
 
 def main(argv: Sequence[str]) -> None:
@@ -63,11 +66,14 @@ def main(argv: Sequence[str]) -> None:
     points = grid_points()
     floating, exactly = double_signs(points), exact_signs(points)
     wrong = sum(f != e for frow, erow in zip(floating, exactly) for f, e in zip(frow, erow))
-    picture = Picture(Bbox2(0, -2, 2 * SIZE + 4, SIZE),
-                      f"orientation(p, q, r) near the line y = x: {wrong} of {SIZE * SIZE} double signs are wrong")
-    draw(picture, floating, 0, "double formula (tarvelo_core.orientation)")
-    draw(picture, exactly, SIZE + 4, "exact (tarvelo.exact.orientation)")
-    picture.save(path)
+    ax = new_axes(f"orientation(p, q, r) near the line y = x: {wrong} of {SIZE * SIZE} double signs are wrong",
+                  width=9.0)
+    draw(ax, floating, 0, "double", "double formula (tarvelo_core.orientation)")
+    draw(ax, exactly, SIZE + 4, "exact", "exact (tarvelo.exact.orientation)")
+    ax.set_xlim(-1, 2 * SIZE + 5)
+    ax.set_ylim(-5, SIZE + 1)
+    ax.set_axis_off()
+    save(ax, path)
     print(f"{wrong} of {SIZE * SIZE} double-formula signs differ from the exact ones; picture: {path}")
 
 

@@ -1,7 +1,7 @@
 """Classify the points of a grid against a triangle and a circle: inside, on
 the boundary or outside, the whole grid at once with tarvelo's array
 functions. The grid points that lie exactly on an edge or on the circle are
-found exactly, with no tolerance. Drawn as an SVG picture.
+found exactly, with no tolerance. Drawn with tarvelo.plot.
 
     python examples/point_location.py [PICTURE.svg]    (default: build/gallery/point_location.svg)
 """
@@ -14,7 +14,7 @@ import tarvelo
 from numpy.typing import NDArray
 from tarvelo import Circle2, Point2, Triangle2
 
-from svg_picture import Picture, output_path
+from gallery import new_axes, output_path, save
 
 SIDE_NAMES = {1: "inside", 0: "boundary", -1: "outside"}
 COLOURS = {"inside": "#27ae60", "boundary": "#e67e22", "outside": "#b0b0b0"}
@@ -36,13 +36,12 @@ def main(argv: Sequence[str]) -> None:
     grid = np.stack([x, y], axis=-1).reshape(-1, 2)
     found = locations(triangle, circle, grid)
 
-    picture = Picture(tarvelo.bbox(grid), "Grid points inside (green), on the boundary (orange), outside (grey)")
-    picture.polygon(triangle, {"class": "triangle", "fill": "none", "stroke": "#34495e", "stroke-width": "2"})
-    picture.circle(circle, {"class": "disc", "stroke": "#34495e", "stroke-width": "2"})
-    for p, side in zip(tarvelo.points(grid), found.tolist()):
-        where = SIDE_NAMES[side]
-        picture.dot(p, {"class": where, "fill": COLOURS[where]})
-    picture.save(path)
+    ax = new_axes("Grid points inside (green), on the boundary (orange), outside (grey)")
+    tarvelo.plot(triangle, ax, color="#34495e", linewidth=2, gid="triangle")
+    tarvelo.plot(circle, ax, color="#34495e", linewidth=2, gid="disc")
+    for side, where in SIDE_NAMES.items():
+        tarvelo.plot(grid[found == side], ax, color=COLOURS[where], markersize=5, gid=where)
+    save(ax, path)
     counts = {name: int(np.count_nonzero(found == side)) for side, name in SIDE_NAMES.items()}
     print(", ".join(f"{counts[name]} {name}" for name in COLOURS) + f"; picture: {path}")
 

@@ -2,7 +2,7 @@
 
 from collections.abc import Iterable
 
-from convex_hull import convex_hull
+import tarvelo
 from tarvelo_core import (
     AffTransformation2,
     Bbox2,
@@ -35,11 +35,12 @@ path = [Point2(0, 0), Point2(10, 0), Point2(10, 10), Point2(20, 20), Point2(30, 
 for a, b, c in zip(path, path[1:], path[2:]):
     print(f"At {b}, coming from {a} and going to {c}: {orientation(a, b, c)}")
 
-print("\n== Convex hull of some trees (Andrew's monotone chain on orientation) ==")
+print("\n== Convex hull of some trees (tarvelo.convex_hull, on exact predicates) ==")
 trees = [Point2(x, y) for x, y in [(2, 1), (5, 3), (1, 4), (3, 3), (6, 0), (4, 6), (0, 0), (3, 1)]]
-hull = convex_hull(trees)
+_, corner_indices = tarvelo.convex_hull(trees, return_indices=True)
+hull = [trees[i] for i in corner_indices]
 print("Hull, counterclockwise:", ", ".join(repr(p) for p in hull))
-inside = [p for p in trees if p not in hull]
+inside = [p for i, p in enumerate(trees) if i not in corner_indices]
 print("Trees inside the hull:", ", ".join(repr(p) for p in inside))
 
 print("\n== Exact double arithmetic, signed zeros and NaN ==")

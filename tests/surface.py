@@ -347,6 +347,8 @@ ARRAY_CALLS = [
     ("exact.squared_distance", (_POINTS, _LINES), {"kind": Line2}),
     ("do_intersect", (_SEGMENTS, _SEGMENTS[::-1]), {}),
     ("intersection", (_SEGMENTS, _SEGMENTS[::-1]), {}),
+    ("convex_hull", (_TRIANGLES.reshape(-1, 2),), {}),
+    ("convex_hull", (_POINTS,), {"return_indices": True}),
 ]
 # Dotted names reach into tarvelo.exact (operator.attrgetter resolves them).
 ARRAY_FUNCTIONS = sorted({name for name, _, _ in ARRAY_CALLS} | {

@@ -612,12 +612,15 @@ def test_exact_orientation_example(tmp_path, monkeypatch):
     done = subprocess.run([sys.executable, str(examples / "exact_orientation.py"), str(path)],
                           capture_output=True, text=True)
     assert done.returncode == 0, done.stderr
-    cells = Counter(e.get("class") for e in ET.parse(path).getroot().iter(SVG + "rect") if e.get("class"))
+    # Each map's cells of one sign are a group of boxes, NAME-signS.
+    cells = Counter({group.get("id"): len(group.findall(f"{SVG}path") + group.findall(f"{SVG}defs/{SVG}path"))
+                     for group in ET.parse(path).getroot().iter(SVG + "g") if "-sign" in group.get("id", "")})
     size = gallery.SIZE
     # The exact map: collinear on the diagonal, one sign on each side of it;
     # beside it the double formula's map.
-    exact_cells = Counter({"sign0": size, "sign1": size * (size - 1) // 2, "sign-1": size * (size - 1) // 2})
-    double_cells = Counter(f"sign{s}" for row in gallery.double_signs(gallery.grid_points()) for s in row)
+    exact_cells = Counter({"exact-sign0": size, "exact-sign1": size * (size - 1) // 2,
+                           "exact-sign-1": size * (size - 1) // 2})
+    double_cells = Counter(f"double-sign{s}" for row in gallery.double_signs(gallery.grid_points()) for s in row)
     assert cells == exact_cells + double_cells
     wrong = int(done.stdout.split()[0])
     assert 0 < wrong < size * size

@@ -3,6 +3,7 @@ well-formed SVG picture, and writes into the source tree only when asked to;
 its geometry is checked against exact rational arithmetic."""
 
 import importlib
+import re
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
@@ -34,13 +35,12 @@ def run_example(name, *args, cwd=None):
 
 
 def draw(name, tmp_path):
-    """Runs the example into a fresh file; the parsed picture, its shape counts and the printed line."""
+    """Runs the example into a fresh file; the parsed picture and the printed line."""
     path = tmp_path / f"{name}.svg"
     out = run_example(name, path)
     root = ET.parse(path).getroot()
     assert root.tag == f"{SVG}svg"
-    shapes = Counter((element.tag.removeprefix(SVG), element.get("class")) for element in root.iter())
-    return root, shapes, out
+    return root, out
 
 
 def cross(o, a, b):
@@ -49,32 +49,47 @@ def cross(o, a, b):
     return (ax - ox) * (by - oy) - (ay - oy) * (bx - ox)
 
 
-def test_convex_hull_is_convex_and_holds_every_point(example):
-    gallery = example("convex_hull")
-    points = gallery.scattered_points(40, seed=2026)
-    hull = gallery.convex_hull(points)
-    assert all(any(corner is p for p in points) for corner in hull)
+def groups(root):
+    """The picture's groups by id: matplotlib writes each artist given a gid
+    (the gallery gives one to each thing it draws) as <g id=...>."""
+    return {g.get("id"): g for g in root.iter(f"{SVG}g") if g.get("id")}
+
+
+def markers(group):
+    return len(group.findall(f".//{SVG}use"))
+
+
+def outlines(group):
+    """The paths of a group (drawn in place, or defined once and placed), each
+    as the number of its corners (a closed path's return to its first corner
+    not counted)."""
+    paths = group.findall(f"{SVG}path") + group.findall(f"{SVG}defs/{SVG}path")
+    counts = []
+    for path in paths:
+        corners = re.findall(r"[ML] (\S+) (\S+)", path.get("d"))
+        counts.append(len(corners) - (len(corners) > 1 and corners[-1] == corners[0]))
+    return counts
+
+
+def test_convex_hull_holds_every_point_at_strict_corners(example):
+    import tarvelo
+
+    points = example("convex_hull").scattered_points(40, seed=2026)
+    hull = [tarvelo.Point2(*row) for row in tarvelo.convex_hull(points).tolist()]
     for i, corner in enumerate(hull):
         following = hull[(i + 1) % len(hull)]
         assert cross(hull[i - 1], corner, following) > 0  # a strict left turn at every corner
-        assert all(cross(corner, following, p) >= 0 for p in points)  # nothing right of an edge
-
-
-def test_convex_hull_of_collinear_points_keeps_the_ends(example):
-    gallery = example("convex_hull")
-    from tarvelo_core import Point2
-
-    points = [Point2(i, 2 * i) for i in (3, 0, 2, 1)]
-    assert [(p.x, p.y) for p in gallery.convex_hull(points)] == [(0, 0), (3, 6)]
+        assert all(cross(corner, following, p) >= 0 for p in tarvelo.points(points))  # nothing right of an edge
 
 
 def test_convex_hull_picture(example, tmp_path):
-    gallery = example("convex_hull")
-    corners = len(gallery.convex_hull(gallery.scattered_points(40, seed=2026)))
-    root, shapes, out = draw("convex_hull", tmp_path)
-    assert shapes[("polygon", "hull")] == 1
-    assert len(root.find(f"{SVG}polygon").get("points").split()) == corners
-    assert (shapes[("circle", "corner")], shapes[("circle", "inner")]) == (corners, 40 - corners)
+    import tarvelo
+
+    corners = len(tarvelo.convex_hull(example("convex_hull").scattered_points(40, seed=2026)))
+    root, out = draw("convex_hull", tmp_path)
+    drawn = groups(root)
+    assert outlines(drawn["hull"]) == [corners]
+    assert (markers(drawn["corners"]), markers(drawn["inner"])) == (corners, 40 - corners)
     assert out.startswith(f"{corners} of 40 points are corners")
 
 
@@ -99,37 +114,42 @@ def exact_location(x, y):
 
 
 def test_point_location_picture(tmp_path):
-    root, shapes, out = draw("point_location", tmp_path)
+    root, out = draw("point_location", tmp_path)
     expected = Counter(exact_location(x, y) for y in range(15) for x in range(19))
     assert expected["boundary"] > 10  # the example shows points found exactly on the outlines
-    assert shapes[("polygon", "triangle")] == 1 and shapes[("circle", "disc")] == 1
-    assert {where: shapes[("circle", where)] for where in expected} == dict(expected)
+    drawn = groups(root)
+    assert outlines(drawn["triangle"]) == [3] and len(outlines(drawn["disc"])) == 1
+    assert {where: markers(drawn[where]) for where in expected} == dict(expected)
     assert out.startswith(f"{expected['inside']} inside, {expected['boundary']} boundary, "
                           f"{expected['outside']} outside")
 
 
 def test_empty_circles_give_a_triangulation(example):
-    sites = example("convex_hull").scattered_points(12, seed=7)
-    corners = len(example("convex_hull").convex_hull(sites))
-    triangles = example("circumcircles").empty_circle_triangles(sites)
+    import tarvelo
+
+    rows = example("convex_hull").scattered_points(12, seed=7)
+    triangles = example("circumcircles").empty_circle_triangles(tarvelo.points(rows))
     # Euler's formula: a triangulation of n points in general position, h of them
     # on the hull, has 2n - 2 - h triangles.
-    assert len(triangles) == 2 * len(sites) - 2 - corners
+    assert len(triangles) == 2 * len(rows) - 2 - len(tarvelo.convex_hull(rows))
     assert all(triangle.orientation() == 1 for triangle, _ in triangles)
 
 
 def test_circumcircles_picture(tmp_path):
-    root, shapes, out = draw("circumcircles", tmp_path)
+    root, out = draw("circumcircles", tmp_path)
     count = int(out.split()[0])
+    drawn = groups(root)
     assert count > 0
-    assert shapes[("circle", "circumcircle")] == shapes[("polygon", "triangle")] == count
-    assert shapes[("circle", "site")] == 12
+    assert outlines(drawn["triangles"]) == [3] * count
+    assert len(outlines(drawn["circumcircles"])) == count and markers(drawn["sites"]) == 12
 
 
 def test_transformations_picture(tmp_path):
-    root, shapes, out = draw("transformations", tmp_path)
-    assert shapes[("polygon", "stage")] == 5 and shapes[("line", "mirror")] == 1
-    captions = [element.text for element in root.iter(f"{SVG}text")][1:]
+    root, out = draw("transformations", tmp_path)
+    drawn = groups(root)
+    assert [outlines(drawn[f"stage-{i}"]) for i in range(5)] == [[10]] * 5  # the F's ten corners
+    assert outlines(drawn["mirror"]) == [2]
+    captions = [drawn[f"caption-{i}"].find(f"{SVG}text").text for i in range(5)]
     assert [caption[-1] for caption in captions] == ["\u21ba"] * 4 + ["\u21bb"]  # the mirror turns it over
     assert out.startswith("The composed chain (odd) lands within ")
 

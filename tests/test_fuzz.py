@@ -168,7 +168,7 @@ ARRAY_REFUSAL = re.compile(
     r"^(\w+(\[[\d, ]+\])?: |shapes do not broadcast: |kind must be one of )"  # tarvelo's own checks
     r"|object has no value: its __init__ never ran$|incompatible function arguments"
     r"|got multiple values for argument|got an unexpected keyword argument|missing \d+ required positional argument"
-    r"|takes \d+ positional argument")
+    r"|takes (from \d+ to )?\d+ positional argument")
 
 
 def array_snapshot(value):

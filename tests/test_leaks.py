@@ -102,6 +102,7 @@ BAD_ARRAY_CALLS = [
     ("to_array", ([Point2(0, 0), Vector2(0, 0)],), {}),
     ("to_array", ([Point2.__new__(Point2)],), {}),
     ("points", ([[1.0], [2.0, 3.0]],), {}),
+    ("convex_hull", (np.array([[0.0, 1.0], [np.nan, 0.0]]),), {}),
 ]
 
 
@@ -122,6 +123,35 @@ def test_repeated_array_calls_keep_references_and_memory(name, args, kwargs):
     blocks, heap = sys.getallocatedblocks(), heap_bytes()
     for _ in range(CALLS // 4):
         call()
+    assert [sys.getrefcount(a) for a in args] == refs
+    assert sys.getallocatedblocks() - blocks < CALLS // 40
+    assert heap_bytes() - heap < CALLS
+
+
+def polygon_round(vertices, points, bow_tie):
+    """A polygon made, asked everything and dropped; and the refusals."""
+    polygon = tarvelo.Polygon2(vertices)
+    polygon.area(), polygon.is_convex(), polygon.orientation(), polygon.bbox(), polygon.vertices()
+    polygon.bounded_side(points), polygon.oriented_side(Point2(0.1, 0.2)), polygon == polygon
+    for refused in (lambda: bow_tie.bounded_side(points), lambda: polygon.bounded_side(np.array([np.nan, 0.0])),
+                    lambda: tarvelo.Polygon2(np.array([[0.0, 0.0], [1.0, 0.0], [np.inf, 1.0]]))):
+        try:
+            refused()
+        except ValueError:
+            pass
+
+
+def test_polygons_keep_references_and_memory():
+    # Each round builds a polygon, its simplicity answer and its slab index
+    # anew, and frees them.
+    angles = np.linspace(0, 2 * np.pi, 40, endpoint=False)
+    args = (np.column_stack((np.cos(angles), np.sin(angles))), np.random.default_rng(3).normal(size=(50, 2)),
+            tarvelo.Polygon2([(0, 0), (1, 1), (1, 0), (0, 1)]))
+    polygon_round(*args)
+    refs = [sys.getrefcount(a) for a in args]
+    blocks, heap = sys.getallocatedblocks(), heap_bytes()
+    for _ in range(CALLS // 4):
+        polygon_round(*args)
     assert [sys.getrefcount(a) for a in args] == refs
     assert sys.getallocatedblocks() - blocks < CALLS // 40
     assert heap_bytes() - heap < CALLS

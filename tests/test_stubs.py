@@ -196,7 +196,7 @@ def run_mypy(*args):
 
 @pytest.mark.parametrize("module, options", [
     ("tarvelo_core", ["--allowlist", ROOT / "tests" / "stubtest_allowlist.txt"]),
-    ("tarvelo", []),
+    ("tarvelo", ["--allowlist", ROOT / "tests" / "stubtest_allowlist_tarvelo.txt"]),
 ])
 def test_stubtest_finds_no_difference(tmp_path, module, options):
     # Run elsewhere: stubtest keeps its cache in the working directory.

@@ -32,7 +32,7 @@ export LD_PRELOAD="$(g++ -print-file-name=libasan.so) $(g++ -print-file-name=lib
 export PYTHONMALLOC=malloc
 export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:abort_on_error=1:log_path=$reports/asan"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan"
-for module in $(.venv/bin/python -c 'import tarvelo_core, tarvelo._arrays as a, tarvelo._exact as e; print(tarvelo_core.__file__, a.__file__, e.__file__)'); do
+for module in $(.venv/bin/python -c 'import tarvelo_core, tarvelo._arrays as a, tarvelo._exact as e, tarvelo._polygons as g; print(tarvelo_core.__file__, a.__file__, e.__file__, g.__file__)'); do
     [[ "$module" == "$PYTHONPATH"/* ]] || { echo "tests would import $module, not the sanitized build" >&2; exit 1; }
 done
 status=0

@@ -13,7 +13,7 @@ rm -rf "$venv"
 # venv run by a venv's interpreter makes a new environment on the base CPython 3.13.
 .venv/bin/python -m venv "$venv"
 "$venv/bin/python" -m pip install -q "$wheel"
-grep -E '^(pytest|mypy|hypothesis|dask\[array\])==' requirements-dev.txt > "$venv/test-tools.txt"
+grep -E '^(pybind11|pytest|mypy|hypothesis|dask\[array\]|matplotlib)==' requirements-dev.txt > "$venv/test-tools.txt"
 "$venv/bin/python" -m pip install -q -r "$venv/test-tools.txt"
 cd "$venv"
 "$venv/bin/python" -c 'import tarvelo, tarvelo_core; print("Testing", tarvelo_core.__file__, tarvelo.__file__)'

@@ -22,6 +22,8 @@ from tarvelo._operations import (
 )
 from tarvelo import exact
 from tarvelo.exact import do_intersect, intersection
+from tarvelo._polygon import Polygon2, convex_hull
+from tarvelo.plot import plot
 
 __all__ = [
     "AffTransformation2", "Bbox2", "Circle2", "Direction2", "IsoRectangle2", "Line2", "OrientationResult",
@@ -31,4 +33,5 @@ __all__ = [
     "segments", "squared_distance", "squared_length", "to_array", "to_objects", "transform",
     "triangle_orientation", "triangles", "vectors", "weighted_points",
     "exact", "do_intersect", "intersection",
+    "Polygon2", "convex_hull", "plot",
 ]

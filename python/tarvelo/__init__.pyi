@@ -23,6 +23,9 @@ from tarvelo_core import WeightedPoint2 as WeightedPoint2
 from tarvelo import exact as exact
 from tarvelo.exact import do_intersect as do_intersect
 from tarvelo.exact import intersection as intersection
+from tarvelo._polygon import Polygon2 as Polygon2
+from tarvelo._polygon import convex_hull as convex_hull
+from tarvelo.plot import plot as plot
 
 _Floats: TypeAlias = NDArray[np.float64]
 _Signs: TypeAlias = NDArray[np.int8]
@@ -45,6 +48,7 @@ __all__ = [
     "segments", "squared_distance", "squared_length", "to_array", "to_objects", "transform",
     "triangle_orientation", "triangles", "vectors", "weighted_points",
     "exact", "do_intersect", "intersection",
+    "Polygon2", "convex_hull", "plot",
 ]
 
 @overload

@@ -5,6 +5,7 @@ from typing import Any, TypeAlias, overload
 
 import numpy as np
 from numpy.typing import ArrayLike, NDArray
+from tarvelo._arguments import Layout
 from tarvelo_core import (
     Bbox2, Circle2, IsoRectangle2, Line2, OrientationResult, Point2, Ray2, Segment2, Triangle2,
 )
@@ -16,6 +17,11 @@ _Points: TypeAlias = Point2 | ArrayLike
 _Segments: TypeAlias = Segment2 | ArrayLike
 _Intersectable: TypeAlias = Point2 | Line2 | Segment2 | Ray2 | Triangle2 | IsoRectangle2 | Bbox2 | Circle2
 _Measurable: TypeAlias = Point2 | Line2 | Segment2 | Ray2 | Triangle2
+
+# The text of a refused row, shared with tarvelo.Polygon2 and
+# tarvelo.convex_hull.
+def _refusal(named: tuple[tuple[str, object, Layout], ...], lead: tuple[int, ...], operand: int, row: int,
+             reason: str) -> str: ...
 
 __all__ = [
     "are_ordered_along_line", "bounded_side", "collinear_are_ordered_along_line", "compare_distance_to_point",

@@ -1,0 +1,241 @@
+"""Drawing kernel objects, arrays of them, polygons and hulls with
+matplotlib, an optional extra of the distribution
+(`pip install "tarvelo_core[plot]"`); tarvelo imports without it, and
+plot() says what to install when it is missing."""
+
+from __future__ import annotations
+
+import math
+from collections.abc import Callable
+from typing import Any
+
+import numpy as np
+import tarvelo_core as core
+
+from tarvelo._arguments import LAYOUTS, broadcast
+from tarvelo._operations import to_array
+from tarvelo._polygon import Polygon2
+
+__all__ = ["plot"]
+
+# The class an array stands for, by its trailing shape, when kind= is not
+# given, tried in this order; a two-axis layout needs a leading axis too, so
+# that an array (2, 2) or (3, 2) is points. Boxes, circles and rectangles
+# share (..., 4) and always need kind=.
+_DEFAULT_KIND = {(2, 2): core.Segment2, (3, 2): core.Triangle2, (3,): core.Line2, (2,): core.Point2}
+
+
+def _outline(style: dict[str, Any]) -> dict[str, Any]:
+    """Shapes are drawn as outlines unless the style gives a face colour;
+    color= then colours the outline (matplotlib would fill with it)."""
+    if "facecolor" in style or "facecolors" in style:
+        return style
+    outline = {key: value for key, value in style.items() if key != "color"}
+    if "color" in style:
+        outline.setdefault("edgecolor", style["color"])
+    return {"facecolor": "none", **outline}
+
+
+def _pyplot() -> Any:
+    try:
+        import matplotlib.pyplot as pyplot
+    except ImportError:
+        raise ImportError('tarvelo.plot needs matplotlib, an optional extra of tarvelo_core: '
+                          'pip install "tarvelo_core[plot]" (or pip install matplotlib)') from None
+    return pyplot
+
+
+def _axes_class() -> type:
+    from matplotlib.axes import Axes
+
+    return Axes
+
+
+def plot(obj: Any, ax: Any = None, *, kind: type | None = None, **style: Any) -> list[Any]:
+    """Draws obj on the matplotlib Axes ax (the current one by default) and
+    returns the artists it added. obj is a kernel object, a Polygon2, a
+    sequence of kernel objects of one class or of Polygon2s, or an array in
+    tarvelo's layouts: (..., n, 2, 2) segments, (..., n, 3, 2) triangles,
+    (..., 3) lines, (..., 2) points (so (2, 2) and (3, 2) are points), or
+    any layout with kind= naming its class (Vector2, Direction2, Ray2,
+    WeightedPoint2, Circle2, IsoRectangle2, Bbox2; and Polygon2 for the
+    vertices (n, 2) of one polygon, such as a convex hull).
+
+    Points are markers, vectors and directions arrows from the origin,
+    weighted points a marker with the circle of their weight (its squared
+    radius), shapes outlines (pass facecolor= to fill them). Lines and rays
+    are clipped to the axes' view as it is when plot is called, after the
+    view has taken in what the axes already show. style goes to matplotlib
+    unchanged (color=, linewidth=, label=, gid=, ...). Rows with a NaN or
+    an infinity, and circles of negative squared radius, are refused with a
+    ValueError naming the row."""
+    pyplot = _pyplot()
+    if ax is None:
+        ax = pyplot.gca()
+    elif not isinstance(ax, _axes_class()):
+        raise TypeError(f"ax: expected a matplotlib Axes, got {type(ax).__name__}")
+    if isinstance(obj, Polygon2):
+        return _polygons(ax, [obj.vertices()], style)
+    if isinstance(obj, (list, tuple)) and obj and all(isinstance(item, Polygon2) for item in obj):
+        return _polygons(ax, [polygon.vertices() for polygon in obj], style)
+    cls, rows = _rows(obj, kind)
+    if cls is Polygon2:
+        return _polygons(ax, [rows], style)
+    artists = _DRAW[cls](ax, rows, style)
+    ax.autoscale_view()
+    return artists
+
+
+def _rows(obj: Any, kind: type | None) -> tuple[type, np.ndarray]:
+    """The class obj's rows stand for, and the rows as a 2-D or 3-D array
+    (one row per object)."""
+    if kind is not None and not (isinstance(kind, type) and (kind is Polygon2 or kind in LAYOUTS)):
+        raise TypeError(f"kind: expected a kernel class with an array layout or Polygon2, "
+                        f"got {getattr(kind, '__name__', repr(kind))}")
+    own = next((cls for cls in LAYOUTS if isinstance(obj, cls)), None)
+    if own is None and isinstance(obj, (list, tuple)) and obj:
+        own = next((cls for cls in LAYOUTS if isinstance(obj[0], cls)), None)
+    if own is not None:
+        if kind is not None and kind is not own:
+            raise TypeError(f"obj: a {own.__name__} given with kind={kind.__name__}")
+        array = to_array(obj)
+        layout = LAYOUTS[own]
+    else:
+        if isinstance(obj, core.AffTransformation2 | core.OrientationResult):
+            raise TypeError(f"obj: a {type(obj).__name__} cannot be drawn")
+        try:
+            shape = np.shape(obj) if not isinstance(obj, (str, bytes)) else ()
+        except (ValueError, TypeError) as error:  # ragged nesting
+            raise ValueError(f"obj: expected an array of rows; {error}") from None
+        own = kind or next((cls for core_shape, cls in _DEFAULT_KIND.items()
+                            if len(shape) > len(core_shape) > 1 or len(shape) >= len(core_shape) == 1
+                            if shape[len(shape) - len(core_shape):] == core_shape), None)
+        if own is None:
+            raise ValueError(f"obj: an array of shape {shape} needs kind= to say what its rows are")
+        layout = LAYOUTS[core.Point2 if own is Polygon2 else own]
+        _, (array,) = broadcast(("obj", obj, layout))
+    rows = array.reshape((-1,) + layout.core)
+    # matplotlib cannot place a shape at an infinity, and NaN has no place.
+    bad = np.flatnonzero(~np.isfinite(rows.reshape(len(rows), math.prod(layout.core))).all(axis=1))
+    if len(bad):
+        raise ValueError(f"obj[{bad[0]}]: NaN or infinite value")
+    if own is core.Circle2 and (rows[:, 2] < 0).any():
+        raise ValueError(f"obj[{np.flatnonzero(rows[:, 2] < 0)[0]}]: negative squared radius")
+    return own, rows
+
+
+def _points(ax: Any, rows: np.ndarray, style: dict[str, Any]) -> list[Any]:
+    return ax.plot(rows[:, 0], rows[:, 1], **{"marker": "o", "linestyle": "none", **style})
+
+
+def _arrows(ax: Any, rows: np.ndarray, style: dict[str, Any]) -> list[Any]:
+    origin = np.zeros(len(rows))
+    return [ax.quiver(origin, origin, rows[:, 0], rows[:, 1],
+                      **{"angles": "xy", "scale_units": "xy", "scale": 1, **style})]
+
+
+def _collection(ax: Any, collection: Any, autolim: bool = True) -> list[Any]:
+    ax.add_collection(collection, autolim=autolim)
+    return [collection]
+
+
+def _segments(ax: Any, rows: np.ndarray, style: dict[str, Any]) -> list[Any]:
+    from matplotlib.collections import LineCollection
+
+    return _collection(ax, LineCollection(list(rows), **style))
+
+
+def _closed_shapes(ax: Any, corners: np.ndarray | list[np.ndarray], style: dict[str, Any]) -> list[Any]:
+    from matplotlib.collections import PolyCollection
+
+    return _collection(ax, PolyCollection(list(corners), closed=True, **_outline(style)))
+
+
+def _polygons(ax: Any, vertex_sets: list[np.ndarray], style: dict[str, Any]) -> list[Any]:
+    artists = _closed_shapes(ax, vertex_sets, style)
+    ax.autoscale_view()
+    return artists
+
+
+def _boxes(ax: Any, rows: np.ndarray, style: dict[str, Any]) -> list[Any]:
+    xmin, ymin, xmax, ymax = rows.T
+    corners = np.stack([np.stack(c, axis=-1) for c in ((xmin, ymin), (xmax, ymin), (xmax, ymax), (xmin, ymax))],
+                       axis=1)
+    return _closed_shapes(ax, corners, style)
+
+
+def _circles(ax: Any, rows: np.ndarray, style: dict[str, Any], centre_markers: bool = False) -> list[Any]:
+    from matplotlib.collections import EllipseCollection
+
+    diameters = 2 * np.sqrt(rows[:, 2])
+    circles = EllipseCollection(diameters, diameters, np.zeros(len(rows)), units="xy", offsets=rows[:, :2],
+                                offset_transform=ax.transData, **_outline(style))
+    artists = _collection(ax, circles, autolim=False)
+    # The collection's offsets alone would not take in the circles' extent.
+    radius = diameters / 2
+    ax.update_datalim(np.concatenate((rows[:, :2] - radius[:, None], rows[:, :2] + radius[:, None])))
+    return artists
+
+
+def _weighted_points(ax: Any, rows: np.ndarray, style: dict[str, Any]) -> list[Any]:
+    power = np.column_stack((rows[:, :2], np.maximum(rows[:, 2], 0)))
+    return _points(ax, rows[:, :2], style) + _circles(ax, power, style)
+
+
+def _view(ax: Any) -> tuple[float, float, float, float]:
+    ax.autoscale_view()
+    (x0, x1), (y0, y1) = ax.get_xlim(), ax.get_ylim()
+    return min(x0, x1), min(y0, y1), max(x0, x1), max(y0, y1)
+
+
+def _clipped(ax: Any, origins: np.ndarray, directions: np.ndarray, t_min: float,
+             style: dict[str, Any]) -> list[Any]:
+    """The parts within the view of origin + t·direction for t ≥ t_min
+    (Liang and Barsky's clipping), drawn without widening the view."""
+    from matplotlib.collections import LineCollection
+
+    xmin, ymin, xmax, ymax = _view(ax)
+    low = np.full(len(origins), t_min, dtype=float)
+    high = np.full(len(origins), np.inf)
+    with np.errstate(divide="ignore", invalid="ignore", over="ignore"):
+        for axis, (lo, hi) in enumerate(((xmin, xmax), (ymin, ymax))):
+            o, d = origins[:, axis], directions[:, axis]
+            t1, t2 = (lo - o) / d, (hi - o) / d
+            flat = d == 0
+            outside = flat & ((o < lo) | (o > hi))
+            low = np.where(flat, low, np.maximum(low, np.minimum(t1, t2)))
+            high = np.where(flat, high, np.minimum(high, np.maximum(t1, t2)))
+            high = np.where(outside, -np.inf, high)
+        shown = low <= high
+        starts = origins[shown] + low[shown, None] * directions[shown]
+        ends = origins[shown] + high[shown, None] * directions[shown]
+    return _collection(ax, LineCollection(list(np.stack((starts, ends), axis=1)), **style), autolim=False)
+
+
+def _lines(ax: Any, rows: np.ndarray, style: dict[str, Any]) -> list[Any]:
+    a, b, c = rows.T
+    # A point of each line: where it meets the axis it is less parallel to.
+    on_x = np.abs(a) >= np.abs(b)
+    with np.errstate(divide="ignore", invalid="ignore"):
+        origins = np.where(on_x[:, None], np.column_stack((-c / a, np.zeros_like(a))),
+                           np.column_stack((np.zeros_like(b), -c / b)))
+    return _clipped(ax, origins, np.column_stack((b, -a)), -np.inf, style)
+
+
+def _rays(ax: Any, rows: np.ndarray, style: dict[str, Any]) -> list[Any]:
+    return _clipped(ax, rows[:, 0], rows[:, 1] - rows[:, 0], 0.0, style)
+
+
+_DRAW: dict[type, Callable[[Any, np.ndarray, dict[str, Any]], list[Any]]] = {
+    core.Point2: _points,
+    core.Vector2: _arrows,
+    core.Direction2: _arrows,
+    core.WeightedPoint2: _weighted_points,
+    core.Segment2: _segments,
+    core.Line2: _lines,
+    core.Ray2: _rays,
+    core.Triangle2: _closed_shapes,
+    core.Circle2: _circles,
+    core.IsoRectangle2: _boxes,
+    core.Bbox2: _boxes,
+}

@@ -1,0 +1,152 @@
+"""tarvelo.plot on matplotlib's non-interactive Agg backend: every kind of
+object and array drawn once, lines and rays clipped to the view, refusals;
+and the ImportError that names the extra to install when matplotlib is
+missing."""
+
+import subprocess
+import sys
+
+import matplotlib
+import numpy as np
+import pytest
+import tarvelo
+from tarvelo import (
+    Bbox2, Circle2, Direction2, IsoRectangle2, Line2, Point2, Polygon2, Ray2, Segment2, Triangle2, Vector2,
+    WeightedPoint2,
+)
+
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt  # noqa: E402
+
+P, Q, R = Point2(0, 0), Point2(4, 1), Point2(1, 3)
+ROWS = np.array([[0.0, 0.0], [4.0, 1.0], [1.0, 3.0], [2.0, 2.0]])
+
+# (what to draw, kind=, the number of shapes it makes)
+DRAWABLE = {
+    "Point2": (P, None, 1),
+    "points": (ROWS, None, 4),
+    "Vector2": (Vector2(1, 2), None, 1),
+    "directions": (ROWS, Direction2, 4),
+    "WeightedPoint2": (WeightedPoint2(Q, 2.0), None, 1),
+    "Segment2": (Segment2(P, Q), None, 1),
+    "segments": (np.stack((ROWS, ROWS[::-1]), axis=1), None, 4),
+    "list of Segment2": ([Segment2(P, Q), Segment2(Q, R)], None, 2),
+    "Triangle2": (Triangle2(P, Q, R), None, 1),
+    "triangles": (ROWS[:3][np.newaxis].repeat(2, axis=0), None, 2),
+    "Circle2": (Circle2(R, 2.0), None, 1),
+    "circles": (np.array([[0, 0, 1, 1], [2, 2, 4, -1]]), Circle2, 2),
+    "IsoRectangle2": (IsoRectangle2(P, Q), None, 1),
+    "Bbox2": (Bbox2(-1, -1, 2, 0.5), None, 1),
+    "boxes": (np.array([[0, 0, 1, 1], [2, 2, 3, 4]]), Bbox2, 2),
+    "Polygon2": (Polygon2(ROWS[[0, 1, 3, 2]]), None, 1),
+    "list of Polygon2": ([Polygon2(ROWS[[0, 1, 3, 2]]), Polygon2(ROWS[:3] + 5)], None, 2),
+    "hull": (tarvelo.convex_hull(ROWS), Polygon2, 1),
+}
+
+
+@pytest.fixture
+def ax():
+    figure, axes = plt.subplots()
+    yield axes
+    plt.close(figure)
+
+
+def shapes_in(artist):
+    """How many shapes an artist holds: points of a marker line, paths of a
+    collection, one for a patch."""
+    if isinstance(artist, matplotlib.lines.Line2D):
+        return len(artist.get_xdata())
+    if isinstance(artist, matplotlib.quiver.Quiver):
+        return len(artist.U)
+    if isinstance(artist, matplotlib.collections.Collection):
+        return len(artist.get_offsets()) if isinstance(artist, matplotlib.collections.EllipseCollection) else len(
+            artist.get_paths())
+    return 1
+
+
+@pytest.mark.parametrize("name", DRAWABLE)
+def test_each_kind_is_drawn(ax, name):
+    obj, kind, count = DRAWABLE[name]
+    artists = tarvelo.plot(obj, ax, kind=kind, color="tab:red")
+    assert artists and all(a.axes is ax for a in artists)
+    assert shapes_in(artists[0]) == count
+    ax.figure.canvas.draw()  # the backend renders them without error
+
+
+def test_view_takes_in_the_shapes(ax):
+    tarvelo.plot(Circle2(Point2(10, 10), 4.0), ax)
+    tarvelo.plot(Polygon2([(-3, 0), (0, -2), (1, 1)]), ax)
+    (x0, x1), (y0, y1) = ax.get_xlim(), ax.get_ylim()
+    assert x0 <= -3 and x1 >= 12 and y0 <= -2 and y1 >= 12
+
+
+@pytest.mark.parametrize("obj, kind, on_the_line", [
+    (Line2(1, -2, 0.5), None, lambda x, y: x - 2 * y + 0.5),
+    (Line2(0, 1, -0.5), None, lambda x, y: y - 0.5),  # horizontal
+    (np.array([[1.0, 0.0, -1.5]]), None, lambda x, y: x - 1.5),  # vertical, as an array
+    (Ray2(Point2(1, 1), Point2(2, 1.5)), None, lambda x, y: (x - 1) * 0.5 - (y - 1)),
+    (np.array([[[1.0, 1.0], [0.0, 0.0]]]), Ray2, lambda x, y: x - y),
+])
+def test_lines_and_rays_are_clipped_to_the_view(ax, obj, kind, on_the_line):
+    tarvelo.plot(Bbox2(-2, -1, 3, 2), ax)
+    view = ax.get_xlim(), ax.get_ylim()
+    (segment,) = tarvelo.plot(obj, ax, kind=kind)[0].get_segments()
+    assert (ax.get_xlim(), ax.get_ylim()) == view  # the line does not widen the view
+    (x0, x1), (y0, y1) = view
+    for x, y in segment:
+        assert x0 - 1e-9 <= x <= x1 + 1e-9 and y0 - 1e-9 <= y <= y1 + 1e-9
+        assert on_the_line(x, y) == pytest.approx(0, abs=1e-9)
+    # A line ends on the view's border at both ends, a ray at one (the other
+    # is its source, inside the view).
+    on_border = [min(abs(x - x0), abs(x - x1), abs(y - y0), abs(y - y1)) < 1e-9 for x, y in segment]
+    assert sum(on_border) == (1 if kind is Ray2 or isinstance(obj, Ray2) else 2)
+
+
+def test_a_line_outside_the_view_draws_nothing(ax):
+    tarvelo.plot(Bbox2(0, 0, 1, 1), ax)
+    assert len(tarvelo.plot(Line2(0, 1, -50), ax)[0].get_segments()) == 0
+
+
+@pytest.mark.parametrize("obj, kind, error, text", [
+    (tarvelo.AffTransformation2(), None, TypeError, "AffTransformation2 cannot be drawn"),
+    (np.zeros((3, 4)), None, ValueError, r"array of shape \(3, 4\) needs kind="),
+    (np.zeros((3, 5)), None, ValueError, r"array of shape \(3, 5\) needs kind="),
+    (np.zeros((3, 2)), int, TypeError, "kind: expected a kernel class"),
+    (Point2(0, 0), Segment2, TypeError, "a Point2 given with kind=Segment2"),
+    (np.zeros((3, 2)), np.zeros(2), TypeError, "kind: expected a kernel class"),
+    ([[0, 0], [1]], None, ValueError, "obj: expected an array of rows"),
+    (np.array([[0, 0], [1, np.nan]]), None, ValueError, r"obj\[1\]: NaN or infinite value"),
+    (Line2(np.inf, 1, 0), None, ValueError, r"obj\[0\]: NaN or infinite value"),
+    (np.array([[0, 0, -1, 1]]), Circle2, ValueError, r"obj\[0\]: negative squared radius"),
+])
+def test_refusals(ax, obj, kind, error, text):
+    with pytest.raises(error, match=text):
+        tarvelo.plot(obj, ax, kind=kind)
+
+
+def test_ax_must_be_axes():
+    with pytest.raises(TypeError, match="ax: expected a matplotlib Axes, got Point2"):
+        tarvelo.plot(P, P)
+
+
+def test_without_matplotlib_the_call_says_what_to_install():
+    program = (
+        "import sys; sys.modules['matplotlib'] = None\n"
+        "import tarvelo\n"  # the package itself imports without matplotlib
+        "try:\n"
+        "    tarvelo.plot(tarvelo.Point2(0, 0))\n"
+        "except ImportError as error:\n"
+        "    print(error)\n"
+    )
+    done = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True)
+    assert done.returncode == 0, done.stderr
+    assert 'pip install "tarvelo_core[plot]"' in done.stdout
+
+
+def test_shapes_are_outlines_unless_given_a_face_colour(ax):
+    triangle = Triangle2(P, Q, R)
+    (outline,) = tarvelo.plot(triangle, ax, color="red")
+    assert len(outline.get_facecolor()) == 0  # "none"
+    assert tuple(outline.get_edgecolor()[0]) == matplotlib.colors.to_rgba("red")
+    (filled,) = tarvelo.plot(triangle, ax, facecolor="blue")
+    assert tuple(filled.get_facecolor()[0]) == matplotlib.colors.to_rgba("blue")
