@@ -22,6 +22,7 @@
 #include "common/ray_rules.hpp"
 #include "common/rectangle_rules.hpp"
 #include "common/segment_rules.hpp"
+#include "common/sign_rules.hpp"
 #include "common/triangle_rules.hpp"
 #include "common/value_class.hpp"
 #include "common/wrappers.hpp"
@@ -43,7 +44,7 @@ struct Orientation {
     static constexpr Layout result = loops::scalar;
     using Result = std::int8_t;
     void operator()(const double *const row[], Result *out) const {
-        *out = static_cast<Result>(CGAL::orientation(point_at(row[0]), point_at(row[1]), point_at(row[2])));
+        *out = static_cast<Result>(orientation_of(row[0][0], row[0][1], row[1][0], row[1][1], row[2][0], row[2][1]));
     }
 };
 
@@ -83,7 +84,7 @@ struct TriangleOrientation {
     using Result = std::int8_t;
     void operator()(const double *const row[], Result *out) const {
         const double *v = row[0];
-        *out = static_cast<Result>(CGAL::orientation(point_at(v), point_at(v + 2), point_at(v + 4)));
+        *out = static_cast<Result>(orientation_of(v[0], v[1], v[2], v[3], v[4], v[5]));
     }
 };
 
