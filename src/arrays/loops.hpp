@@ -125,8 +125,12 @@ void for_each_run(const std::vector<index_t> &lead, const std::array<const char 
     }
 }
 
-// Calls fn(row) for every row in C order of the lead index, row[k] pointing
-// at operand k's values gathered into a local buffer.
+// Calls fn(row, i) for every row in C order of the lead index, row[k]
+// pointing at operand k's values gathered into a local buffer, i counting the
+// rows from 0. The count and the value offsets are locals kept in registers:
+// fn's writes of one-byte results may alias anything in memory, so a result
+// pointer advanced by fn, or offsets read through ops, would be stored or
+// loaded again on every row.
 template <std::size_t... W, std::size_t... K, class Fn>
 void for_each_row_indexed(const std::vector<index_t> &lead, const std::tuple<Operand<W>...> &ops, Fn &&fn,
                           std::index_sequence<K...>) {
@@ -135,6 +139,8 @@ void for_each_row_indexed(const std::vector<index_t> &lead, const std::tuple<Ope
     const std::array<const std::vector<index_t> *, N> strides{&std::get<K>(ops).lead_strides...};
     const std::array<index_t, N> inner_stride{
         (lead.empty() ? index_t{0} : std::get<K>(ops).lead_strides.back())...};
+    const std::tuple<std::array<index_t, W>...> offsets{std::get<K>(ops).offsets...};
+    index_t count = 0;
     for_each_run<N>(lead, data, strides, [&](const std::array<const char *, N> &base, index_t n) {
         std::tuple<std::array<double, W>...> values;
         const std::array<const double *, N> row{std::get<K>(values).data()...};
@@ -145,11 +151,12 @@ void for_each_row_indexed(const std::vector<index_t> &lead, const std::tuple<Ope
                     const char *at = base[K] + i * inner_stride[K];
                     auto &v = std::get<K>(values);
                     for (std::size_t c = 0; c < W; ++c)
-                        std::memcpy(&v[c], at + std::get<K>(ops).offsets[c], sizeof(double));
+                        std::memcpy(&v[c], at + std::get<K>(offsets)[c], sizeof(double));
                 }(),
                 ...);
-            fn(row.data());
+            fn(row.data(), count + i);
         }
+        count += n;
     });
 }
 
@@ -187,11 +194,10 @@ py::array apply_indexed(const Op &op, int lead_ndim, std::index_sequence<K...>, 
     if (core_ndim(Op::result) >= 1) shape.push_back(Op::result.rows);
     if (core_ndim(Op::result) == 2) shape.push_back(Op::result.cols);
     py::array_t<typename Op::Result> result(shape);
-    typename Op::Result *out = result.mutable_data();
+    typename Op::Result *const out = result.mutable_data();
     const auto run = [&] {
-        for_each_row(lead, ops, [&](const double *const row[]) {
-            op(row, out);
-            out += width(Op::result);
+        for_each_row(lead, ops, [&](const double *const row[], index_t i) {
+            op(row, out + static_cast<std::size_t>(i) * width(Op::result));
         });
     };
     if (row_count(lead) >= gil_free_rows) {

@@ -22,6 +22,7 @@
 #include "common/ray_rules.hpp"
 #include "common/rectangle_rules.hpp"
 #include "common/segment_rules.hpp"
+#include "common/sign_rules.hpp"
 #include "common/triangle_rules.hpp"
 #include "common/value_class.hpp"
 #include "common/wrappers.hpp"
@@ -43,7 +44,7 @@ struct Orientation {
     static constexpr Layout result = loops::scalar;
     using Result = std::int8_t;
     void operator()(const double *const row[], Result *out) const {
-        *out = static_cast<Result>(CGAL::orientation(point_at(row[0]), point_at(row[1]), point_at(row[2])));
+        *out = static_cast<Result>(orientation_of(row[0][0], row[0][1], row[1][0], row[1][1], row[2][0], row[2][1]));
     }
 };
 
@@ -83,7 +84,7 @@ struct TriangleOrientation {
     using Result = std::int8_t;
     void operator()(const double *const row[], Result *out) const {
         const double *v = row[0];
-        *out = static_cast<Result>(CGAL::orientation(point_at(v), point_at(v + 2), point_at(v + 4)));
+        *out = static_cast<Result>(orientation_of(v[0], v[1], v[2], v[3], v[4], v[5]));
     }
 };
 
@@ -264,9 +265,8 @@ py::list objects_of(py::handle kind, const py::array &rows, int lead_ndim) {
                    const std::tuple<loops::Operand<loops::width(l)>> ops{
                        loops::operand<loops::width(l)>(rows, l, lead_ndim, "rows")};
                    py::list result(static_cast<py::size_t>(loops::row_count(lead)));
-                   py::size_t i = 0;
-                   loops::for_each_row(lead, ops, [&](const double *const row[]) {
-                       PyList_SET_ITEM(result.ptr(), i++, py::cast(row_layout<T>::read(row[0])).release().ptr());
+                   loops::for_each_row(lead, ops, [&](const double *const row[], loops::index_t i) {
+                       PyList_SET_ITEM(result.ptr(), i, py::cast(row_layout<T>::read(row[0])).release().ptr());
                    });
                    return std::move(result);
                },
@@ -281,12 +281,10 @@ Bbox2 points_box(const py::array &points, int lead_ndim) {
     const std::vector<loops::index_t> lead = loops::common_lead(list, lead_ndim);
     const std::tuple<loops::Operand<2>> ops{loops::operand<2>(points, loops::point, lead_ndim, "points")};
     CGAL::Bbox_2 box;
-    bool first = true;
     const auto fold = [&] {
-        loops::for_each_row(lead, ops, [&](const double *const row[]) {
+        loops::for_each_row(lead, ops, [&](const double *const row[], loops::index_t i) {
             const CGAL::Bbox_2 b = point_box(point_at(row[0]));
-            box = first ? b : box_union(box, b);
-            first = false;
+            box = i == 0 ? b : box_union(box, b);
         });
     };
     if (loops::row_count(lead) >= loops::gil_free_rows) {

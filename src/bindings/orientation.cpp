@@ -1,5 +1,6 @@
 // The module functions squared_distance and orientation, and the class
 // OrientationResult that orientation returns.
+#include "common/sign_rules.hpp"
 #include "common/value_class.hpp"
 #include "common/wrappers.hpp"
 #include "module/registry.hpp"
@@ -31,7 +32,7 @@ void register_orientation(py::module_ &m) {
     m.def(
         "orientation",
         [](const Point2 &p1, const Point2 &p2, const Point2 &p3) {
-            return OrientationResult{CGAL::orientation(p1.value, p2.value, p3.value)};
+            return OrientationResult{static_cast<CGAL::Orientation>(orientation_of(p1.value, p2.value, p3.value))};
         },
         "Returns orientation of three Point2 objects", py::arg("p1"), py::arg("p2"), py::arg("p3"));
 }

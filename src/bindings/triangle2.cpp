@@ -30,7 +30,7 @@ void register_Triangle2(py::module_ &m) {
                                                 Point2{t.value.vertex(2)}));
              })
         .def("is_degenerate", [](const Triangle2 &t) { return t.value.is_degenerate(); })
-        .def("orientation", [](const Triangle2 &t) { return static_cast<int>(t.value.orientation()); })
+        .def("orientation", [](const Triangle2 &t) { return triangle_orientation(t.value); })
         .def("oriented_side",
              [](const Triangle2 &t, const Point2 &p) { return triangle_oriented_side(t.value, p.value); },
              py::arg("p"))

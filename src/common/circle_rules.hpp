@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/rounding.hpp"
+#include "common/sign_rules.hpp"
 #include "common/wrappers.hpp"
 
 // An int names a circle's orientation by its sign alone: negative is
@@ -21,36 +22,39 @@ inline Kernel::Circle_2 circumcircle(const Kernel::Point_2 &p, const Kernel::Poi
 
 // By the squared distance from the centre to p (differences, squares, sum,
 // x first) against the squared radius; a NaN on either side counts as on the
-// circle.
+// circle. Circle_2::bounded_side, written out with the branch-free
+// comparison of common/sign_rules.hpp: points all around a circle mispredict
+// the kernel's compare.
 inline int circle_bounded_side(const Kernel::Circle_2 &c, const Kernel::Point_2 &p) {
-    return static_cast<int>(c.bounded_side(p));
+    const double dx = c.center().x() - p.x(), dy = c.center().y() - p.y();
+    return sign_of_difference(c.squared_radius(), dx * dx + dy * dy);
 }
 
-// The bounded side times the orientation.
+// The bounded side times the orientation: Circle_2::oriented_side.
 inline int circle_oriented_side(const Kernel::Circle_2 &c, const Kernel::Point_2 &p) {
-    return static_cast<int>(c.oriented_side(p));
+    return circle_bounded_side(c, p) * static_cast<int>(c.orientation());
 }
 
 // A circle with orientation 0 has its positive side outside, like a
-// clockwise one.
+// clockwise one. The has_on_ tests are the kernel's, on circle_bounded_side.
 inline bool circle_has_on_positive_side(const Kernel::Circle_2 &c, const Kernel::Point_2 &p) {
-    return c.has_on_positive_side(p);
+    return circle_bounded_side(c, p) == (c.orientation() == CGAL::COUNTERCLOCKWISE ? 1 : -1);
 }
 
 inline bool circle_has_on_negative_side(const Kernel::Circle_2 &c, const Kernel::Point_2 &p) {
-    return c.has_on_negative_side(p);
+    return circle_bounded_side(c, p) == (c.orientation() == CGAL::COUNTERCLOCKWISE ? -1 : 1);
 }
 
 inline bool circle_has_on_boundary(const Kernel::Circle_2 &c, const Kernel::Point_2 &p) {
-    return c.has_on_boundary(p);
+    return circle_bounded_side(c, p) == 0;
 }
 
 inline bool circle_has_on_bounded_side(const Kernel::Circle_2 &c, const Kernel::Point_2 &p) {
-    return c.has_on_bounded_side(p);
+    return circle_bounded_side(c, p) == 1;
 }
 
 inline bool circle_has_on_unbounded_side(const Kernel::Circle_2 &c, const Kernel::Point_2 &p) {
-    return c.has_on_unbounded_side(p);
+    return circle_bounded_side(c, p) == -1;
 }
 
 // A box that holds every point of the exact circle: the radius rounded up,

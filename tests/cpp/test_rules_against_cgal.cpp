@@ -12,6 +12,7 @@
 #include "common/circle_rules.hpp"
 #include "common/line_rules.hpp"
 #include "common/rectangle_rules.hpp"
+#include "common/sign_rules.hpp"
 #include "common/triangle_rules.hpp"
 
 #include <CGAL/Aff_transformation_2.h>
@@ -88,6 +89,8 @@ public:
         const double mantissa = std::uniform_real_distribution<double>(-1.0, 1.0)(rng_);
         return std::ldexp(mantissa, static_cast<int>(rng_() % 80) - 40);
     }
+
+    bool coin() { return rng_() % 2; }
 
     int index() {
         static const std::vector<int> special = {INT_MIN, INT_MIN + 1, -7, -6, -4, -3, -2, -1, 0,
@@ -270,6 +273,48 @@ int main() {
         const int kernel = static_cast<int>(&t.vertex(i) - &t.vertex(0));
         const bool negative_multiple_of_3 = i < 0 && i % 3 == 0;
         return outcome(triangle_vertex_index(i), negative_multiple_of_3 ? (kernel == 2 ? 0 : -1) : kernel, texts(i));
+    });
+
+    // Signs written out without branches: the same answers as the kernel's
+    // compare, orientation and ordering test. Points of small integers are
+    // often collinear, so every branch of the ordering test is taken.
+    check("sign_of_difference", 60, [](Draw &g) {
+        const double a = g.number(), b = g.number();
+        return outcome(sign_of_difference(a, b), static_cast<int>(CGAL::compare(a, b)), texts(a, b));
+    });
+    check("orientation_of", 61, [](Draw &g) {
+        const P p = g.point(), q = g.point(), r = g.point();
+        return outcome(orientation_of(p, q, r), static_cast<int>(CGAL::orientation(p, q, r)), texts(p, q, r));
+    });
+    check("collinear_are_ordered", 62, [](Draw &g) {
+        const P p = g.point(), q = g.point(), r = g.point();
+        return outcome(collinear_are_ordered(p, q, r), CGAL::collinear_are_ordered_along_line(p, q, r),
+                       texts(p, q, r));
+    });
+    check("triangle sides and orientation", 63, [](Draw &g) {
+        const T t = g.triangle();
+        const P p = g.coin() ? t.vertex(triangle_vertex_index(g.index())) : g.point();
+        return outcome(std::make_tuple(triangle_bounded_side(t, p), triangle_oriented_side(t, p),
+                                       triangle_orientation(t)),
+                       std::make_tuple(static_cast<int>(t.bounded_side(p)), static_cast<int>(t.oriented_side(p)),
+                                       static_cast<int>(t.orientation())),
+                       texts(t.vertex(0), t.vertex(1), t.vertex(2), p));
+    });
+    check("circle sides", 64, [](Draw &g) {
+        const C c = g.circle();
+        const P p = g.point();
+        return outcome(std::make_tuple(circle_bounded_side(c, p), circle_oriented_side(c, p),
+                                       circle_has_on_positive_side(c, p), circle_has_on_negative_side(c, p),
+                                       circle_has_on_boundary(c, p), circle_has_on_bounded_side(c, p),
+                                       circle_has_on_unbounded_side(c, p)),
+                       std::make_tuple(static_cast<int>(c.bounded_side(p)), static_cast<int>(c.oriented_side(p)),
+                                       c.has_on_positive_side(p), c.has_on_negative_side(p), c.has_on_boundary(p),
+                                       c.has_on_bounded_side(p), c.has_on_unbounded_side(p)),
+                       texts(c, p));
+    });
+    check("boxes_overlap", 65, [](Draw &g) {
+        const B a = g.box(), b = g.box();
+        return outcome(boxes_overlap(a, b), CGAL::do_overlap(a, b), texts(a, b));
     });
 
     // Circles: the same outward box; for a negative squared radius the
