@@ -61,8 +61,8 @@ std::vector<Point> read_points(const py::array &rows) {
         }
         return points;
     }
-    loops::for_each_row(lead, ops, [&](const double *const row[]) {
-        points.push_back(finite_point(row[0], static_cast<loops::index_t>(points.size())));
+    loops::for_each_row(lead, ops, [&](const double *const row[], loops::index_t i) {
+        points.push_back(finite_point(row[0], i));
     });
     return points;
 }
