@@ -92,7 +92,9 @@ std::pair<py::array, py::array> convex_hull(const py::array &rows) {
         for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<std::int64_t>(i);
         using Traits = CGAL::Convex_hull_traits_adapter_2<polygons::Epick,
                                                           CGAL::Pointer_property_map<Point>::const_type>;
-        const Traits traits(CGAL::make_property_map(points));
+        // From the data pointer: CGAL's overload for a vector takes &v[0],
+        // undefined for no points.
+        const Traits traits(CGAL::make_property_map(points.data()));
         CGAL::ch_akl_toussaint(indices.begin(), indices.end(), std::back_inserter(hull), traits);
     }
     std::vector<Point> corners;
