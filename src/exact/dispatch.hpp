@@ -11,7 +11,7 @@
 #include "common/value_class.hpp"
 #include "exact/shapes.hpp"
 
-namespace exact {
+namespace exact_rules {
 
 template <class... T>
 struct class_list {};
@@ -87,4 +87,4 @@ py::object with_checked_pair(py::handle a, py::handle b, List list, F &&f) {
     });
 }
 
-}  // namespace exact
+}  // namespace exact_rules

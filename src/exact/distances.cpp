@@ -11,7 +11,7 @@
 #include "exact/rounding.hpp"
 #include "exact/rules.hpp"
 
-namespace exact {
+namespace exact_rules {
 namespace {
 
 using Measurable = class_list<Point2, Line2, Segment2, Ray2, Triangle2>;
@@ -51,4 +51,4 @@ void register_distances(py::module_ &m) {
     });
 }
 
-}  // namespace exact
+}  // namespace exact_rules

@@ -8,7 +8,7 @@
 #include "exact/rules.hpp"
 #include "exact/segments.hpp"
 
-namespace exact {
+namespace exact_rules {
 namespace {
 
 using Intersectable = class_list<Point2, Line2, Segment2, Ray2, Triangle2, IsoRectangle2, Bbox2, Circle2>;
@@ -38,4 +38,4 @@ void register_do_intersect(py::module_ &m) {
     });
 }
 
-}  // namespace exact
+}  // namespace exact_rules

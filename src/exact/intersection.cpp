@@ -5,11 +5,13 @@
 #include <CGAL/intersections.h>
 
 #include <boost/variant/apply_visitor.hpp>
+#include <boost/variant/get.hpp>
 #include <boost/variant/static_visitor.hpp>
 
 #include <cmath>
 #include <limits>
 #include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "exact/dispatch.hpp"
@@ -18,8 +20,27 @@
 #include "exact/rules.hpp"
 #include "exact/segments.hpp"
 
-namespace exact {
+namespace exact_rules {
 namespace {
+
+// The library answers an intersection with a boost::variant up to CGAL 5.x
+// and with a std::variant from 6.0 on.
+template <class Visitor, class... T>
+decltype(auto) visit_answer(const Visitor &visitor, const boost::variant<T...> &answer) {
+    return boost::apply_visitor(visitor, answer);
+}
+template <class Visitor, class... T>
+decltype(auto) visit_answer(const Visitor &visitor, const std::variant<T...> &answer) {
+    return std::visit(visitor, answer);
+}
+template <class Alternative, class... T>
+const Alternative *answer_as(const boost::variant<T...> &answer) {
+    return boost::get<Alternative>(&answer);
+}
+template <class Alternative, class... T>
+const Alternative *answer_as(const std::variant<T...> &answer) {
+    return std::get_if<Alternative>(&answer);
+}
 
 using Intersectable = class_list<Point2, Line2, Segment2, Ray2, Triangle2, IsoRectangle2, Bbox2, Circle2>;
 
@@ -80,7 +101,7 @@ py::object intersection(const double *a, const double *b) {
                 const auto result =
                     CGAL::intersection(shape<U>::template in<Rational>(a_row), shape<V>::template in<Rational>(b_row));
                 if (!result) return py::none().cast<py::object>();
-                return boost::apply_visitor(to_python, *result);
+                return visit_answer(to_python, *result);
             });
         });
     } else {
@@ -108,9 +129,9 @@ struct SegmentIntersection {
         out[2] = 0;
         if (!SegmentsMeet::eval(shape<Segment2>::in<Epick>(rows[0]), shape<Segment2>::in<Epick>(rows[1]))) return;
         const auto meet = CGAL::intersection(shape<Segment2>::in<Rational>(rows[0]), shape<Segment2>::in<Rational>(rows[1]));
-        const Rational::Point_2 *p = boost::get<Rational::Point_2>(&*meet);
+        const Rational::Point_2 *p = answer_as<Rational::Point_2>(*meet);
         // Segments of which one is a point meet in a zero-length segment: a single point.
-        if (const Rational::Segment_2 *s = boost::get<Rational::Segment_2>(&*meet); s != nullptr && s->is_degenerate())
+        if (const Rational::Segment_2 *s = answer_as<Rational::Segment_2>(*meet); s != nullptr && s->is_degenerate())
             p = &s->source();
         if (p != nullptr) {
             const Kernel::Point_2 q = rounded(*p);
@@ -145,4 +166,4 @@ void register_intersection(py::module_ &m) {
     });
 }
 
-}  // namespace exact
+}  // namespace exact_rules

@@ -30,12 +30,12 @@ PYBIND11_MODULE(_exact, m) {
     py::register_local_exception_translator([](std::exception_ptr thrown) {
         try {
             if (thrown) std::rethrow_exception(thrown);
-        } catch (const exact::BadRow &bad) {
+        } catch (const exact_rules::BadRow &bad) {
             PyErr_SetObject(bad_row_type, py::make_tuple(bad.defect.operand, bad.row, bad.defect.reason).ptr());
         }
     });
-    exact::register_predicates(m);
-    exact::register_do_intersect(m);
-    exact::register_intersection(m);
-    exact::register_distances(m);
+    exact_rules::register_predicates(m);
+    exact_rules::register_do_intersect(m);
+    exact_rules::register_intersection(m);
+    exact_rules::register_distances(m);
 }

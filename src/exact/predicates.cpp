@@ -6,7 +6,7 @@
 #include "exact/registry.hpp"
 #include "exact/rules.hpp"
 
-namespace exact {
+namespace exact_rules {
 namespace {
 
 using P = Epick::Point_2;
@@ -132,4 +132,4 @@ void register_predicates(py::module_ &m) {
     def_rule<HasOn, Ray2, Point2>(m, "has_on", "ray_has_on_rows", {"shape", "p"});
 }
 
-}  // namespace exact
+}  // namespace exact_rules

@@ -4,11 +4,11 @@
 
 #include <pybind11/pybind11.h>
 
-namespace exact {
+namespace exact_rules {
 
 void register_predicates(pybind11::module_ &m);
 void register_do_intersect(pybind11::module_ &m);
 void register_intersection(pybind11::module_ &m);
 void register_distances(pybind11::module_ &m);
 
-}  // namespace exact
+}  // namespace exact_rules

@@ -26,7 +26,7 @@
 #include "common/value_class.hpp"
 #include "exact/shapes.hpp"
 
-namespace exact {
+namespace exact_rules {
 
 // The object form's answer: the rule's own conversion when it has one, else
 // an int (a bool for a bool rule), as the inexact methods return.
@@ -135,4 +135,4 @@ void def_rule(py::module_ &m, const char *name, const char *rows_name, Names<siz
     });
 }
 
-}  // namespace exact
+}  // namespace exact_rules

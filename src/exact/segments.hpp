@@ -10,7 +10,7 @@
 
 #include "exact/shapes.hpp"
 
-namespace exact {
+namespace exact_rules {
 
 // The four comparisons are combined without a branch each: on pairs in
 // random positions every one of them is as likely to go either way.
@@ -30,4 +30,4 @@ struct SegmentsMeet {
     }
 };
 
-}  // namespace exact
+}  // namespace exact_rules

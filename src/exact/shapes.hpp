@@ -25,7 +25,7 @@
 #include "arrays/loops.hpp"
 #include "common/wrappers.hpp"
 
-namespace exact {
+namespace exact_rules {
 
 namespace py = pybind11;
 
@@ -187,4 +187,4 @@ struct BadRow {
     loops::index_t row;
 };
 
-}  // namespace exact
+}  // namespace exact_rules

@@ -58,7 +58,7 @@ public:
         }
         mpz_clear(difference);
         mpz_clear(negative);
-        return exact::nearest_double(value);
+        return exact_rules::nearest_double(value);
     }
 
 private:

@@ -34,10 +34,10 @@ namespace py = pybind11;
 using polygons::Point;
 
 // A row with a NaN or an infinity is refused as tarvelo.exact refuses one
-// (exact::BadRow: the row's index in C order of the lead axes); tarvelo
+// (exact_rules::BadRow: the row's index in C order of the lead axes); tarvelo
 // turns it into a ValueError naming the argument and the row.
 Point finite_point(const double *row, loops::index_t index) {
-    if (const char *reason = exact::defect<Point2>(row)) throw exact::BadRow{{0, reason}, index};
+    if (const char *reason = exact_rules::defect<Point2>(row)) throw exact_rules::BadRow{{0, reason}, index};
     return {row[0], row[1]};
 }
 
@@ -202,7 +202,7 @@ PYBIND11_MODULE(_polygons, m) {
     py::register_local_exception_translator([](std::exception_ptr thrown) {
         try {
             if (thrown) std::rethrow_exception(thrown);
-        } catch (const exact::BadRow &bad) {
+        } catch (const exact_rules::BadRow &bad) {
             PyErr_SetObject(bad_row_type, py::make_tuple(bad.defect.operand, bad.row, bad.defect.reason).ptr());
         }
     });
