@@ -14,9 +14,7 @@ Results go to build/bench/exact.json.
 
 import argparse
 import json
-import statistics
 import sys
-import time
 from pathlib import Path
 
 import numpy as np
@@ -27,6 +25,7 @@ sys.path[:0] = [str(ROOT / "build" / "bench-baseline")]
 import plain_incircle  # noqa: E402
 import shapely  # noqa: E402
 import tarvelo  # noqa: E402
+from paired import median_seconds  # noqa: E402
 from tarvelo import exact  # noqa: E402
 
 N = 10**6
@@ -56,19 +55,10 @@ def main():
     parser.add_argument("--output", type=Path, default=RESULTS)
     args = parser.parse_args()
 
-    for _, ours, rival, _, _ in CASES:  # first calls settle caches and page faults
-        ours()
-        rival()
-    samples = {name: ([], []) for name, *_ in CASES}
-    for _ in range(args.rounds):
-        for name, ours, rival, _, _ in CASES:
-            for run, into in ((ours, samples[name][0]), (rival, samples[name][1])):
-                start = time.perf_counter()
-                run()
-                into.append(time.perf_counter() - start)
+    medians = median_seconds(CASES, args.rounds)
     rows, missed = [], []
     for name, _, _, rival_name, target in CASES:
-        ours, rival = (statistics.median(s) / N * 1e9 for s in samples[name])
+        ours, rival = (seconds / N * 1e9 for seconds in medians[name])
         ratio = ours / rival
         rows.append({"operation": name, "ns_per_row": ours, "rival": rival_name, "rival_ns_per_row": rival,
                      "time_ratio": ratio, "target": target})

@@ -14,8 +14,6 @@ Results go to build/bench/polygons.json.
 import argparse
 import json
 import os
-import statistics
-import time
 from pathlib import Path
 
 # One BLAS thread: the shoelace's dot products are as single-threaded as the
@@ -26,6 +24,7 @@ os.environ.setdefault("OPENBLAS_NUM_THREADS", "1")
 import numpy as np  # noqa: E402
 import shapely  # noqa: E402
 import tarvelo  # noqa: E402
+from paired import median_seconds  # noqa: E402
 
 ROOT = Path(__file__).resolve().parent.parent
 RESULTS = ROOT / "build" / "bench" / "polygons.json"
@@ -79,19 +78,10 @@ def main():
 
     assert np.array_equal(POLYGON.bounded_side(QUERIES) == 1,
                           shapely.contains_xy(SHAPELY_POLYGON, QUERIES[:, 0], QUERIES[:, 1]))
-    for _, ours, rival, _, _ in CASES:  # first calls settle caches and page faults
-        ours()
-        rival()
-    samples = {name: ([], []) for name, *_ in CASES}
-    for _ in range(args.rounds):
-        for name, ours, rival, _, _ in CASES:
-            for run, into in ((ours, samples[name][0]), (rival, samples[name][1])):
-                start = time.perf_counter()
-                run()
-                into.append(time.perf_counter() - start)
+    medians = median_seconds(CASES, args.rounds)
     rows, missed = [], []
     for name, _, _, rival_name, target in CASES:
-        ours, rival = (statistics.median(s) * 1e3 for s in samples[name])
+        ours, rival = (seconds * 1e3 for seconds in medians[name])
         ratio = ours / rival
         rows.append({"operation": name, "ms": ours, "rival": rival_name, "rival_ms": rival, "time_ratio": ratio,
                      "target": target})

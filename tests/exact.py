@@ -4,6 +4,8 @@ common values of the tests."""
 import math
 import struct
 
+import numpy as np
+
 NAN = float("nan")
 INF = float("inf")
 MAX = 1.7976931348623157e308  # the largest finite double
@@ -39,3 +41,12 @@ def same(actual, expected):
 
 def xy(obj):
     return obj.x, obj.y
+
+
+def nudged(values, rng, ulps):
+    """Each value moved by up to `ulps` ulps either way, at random."""
+    out = np.array(values, dtype=np.float64)
+    for _ in range(ulps):
+        step = rng.integers(-1, 2, size=out.shape)
+        out = np.where(step > 0, np.nextafter(out, np.inf), np.where(step < 0, np.nextafter(out, -np.inf), out))
+    return out

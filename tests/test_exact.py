@@ -21,7 +21,7 @@ import tarvelo_core as core
 from tarvelo import exact
 from tarvelo_core import Bbox2, Circle2, IsoRectangle2, Line2, Point2, Ray2, Segment2, Triangle2
 
-from exact import TINY, bits
+from exact import TINY, bits, nudged
 
 P = Point2
 N = 400
@@ -32,15 +32,6 @@ def sign(x):
     return int(x > 0) - int(x < 0)
 
 
-def nudged(values, rng, ulps=4):
-    """Each value moved by up to `ulps` ulps either way."""
-    out = np.array(values, dtype=np.float64)
-    for _ in range(ulps):
-        step = rng.integers(-1, 2, size=out.shape)
-        out = np.where(step > 0, np.nextafter(out, np.inf), np.where(step < 0, np.nextafter(out, -np.inf), out))
-    return out
-
-
 # ---- Generators of near-degenerate inputs, as point arrays -----------------
 
 def near_collinear(rng):
@@ -48,7 +39,7 @@ def near_collinear(rng):
     p = rng.uniform(-1, 1, (N, 2))
     q = rng.uniform(-1, 1, (N, 2))
     t = rng.uniform(-1.5, 2.5, (N, 1))
-    return p, q, nudged(p + t * (q - p), rng)
+    return p, q, nudged(p + t * (q - p), rng, ulps=4)
 
 
 def near_cocircular(rng):
@@ -56,7 +47,7 @@ def near_cocircular(rng):
     c = rng.uniform(-1, 1, (N, 1, 2))
     radius = rng.uniform(0.1, 2, (N, 1, 1))
     angles = rng.uniform(0, 2 * math.pi, (N, 4, 1))
-    pts = nudged(c + radius * np.concatenate([np.cos(angles), np.sin(angles)], axis=2), rng)
+    pts = nudged(c + radius * np.concatenate([np.cos(angles), np.sin(angles)], axis=2), rng, ulps=4)
     return tuple(pts[:, i] for i in range(4))
 
 
@@ -67,7 +58,7 @@ def near_equidistant(rng):
     a = rng.uniform(0, 2 * math.pi, (N, 1))
     turned = np.concatenate([d[:, :1] * np.cos(a) - d[:, 1:] * np.sin(a),
                              d[:, :1] * np.sin(a) + d[:, 1:] * np.cos(a)], axis=1)
-    return p, p + d, nudged(p + turned, rng)
+    return p, p + d, nudged(p + turned, rng, ulps=4)
 
 
 def exactly_collinear(rng):
@@ -227,7 +218,7 @@ def near_circles(rng):
     c = rng.uniform(-1, 1, (N, 2))
     sr = rng.uniform(0.01, 2, N)
     a = rng.uniform(0, 2 * math.pi, N)
-    pts = nudged(c + np.sqrt(sr)[:, None] * np.stack([np.cos(a), np.sin(a)], axis=1), rng)
+    pts = nudged(c + np.sqrt(sr)[:, None] * np.stack([np.cos(a), np.sin(a)], axis=1), rng, ulps=4)
     orientation = rng.choice([-1.0, 1.0], N)
     return np.stack([c[:, 0], c[:, 1], sr, orientation], axis=1), pts
 

@@ -16,7 +16,7 @@ import pytest
 import tarvelo
 from tarvelo import AffTransformation2, Bbox2, Point2, Polygon2, Segment2, Vector2, convex_hull
 
-from exact import bits
+from exact import bits, nudged
 
 
 def cross(o, a, b):
@@ -38,15 +38,6 @@ def exact_hull(rows):
     return lower[:-1] + upper[:-1]
 
 
-def nudged(values, rng, ulps=3):
-    """Each value moved by up to `ulps` ulps either way."""
-    out = np.array(values, dtype=np.float64)
-    for _ in range(ulps):
-        step = rng.integers(-1, 2, size=out.shape)
-        out = np.where(step > 0, np.nextafter(out, np.inf), np.where(step < 0, np.nextafter(out, -np.inf), out))
-    return out
-
-
 def point_sets():
     rng = np.random.default_rng(13)
     grid = np.array([(x, y) for x in range(12) for y in range(9)], dtype=float)
@@ -57,7 +48,7 @@ def point_sets():
         "random": rng.normal(size=(300, 2)),
         "grid": grid[rng.permutation(len(grid))],
         "duplicates": rng.normal(size=(12, 2))[rng.integers(0, 12, 400)],
-        "near a line": nudged(line, rng),
+        "near a line": nudged(line, rng, ulps=3),
         "near a square's sides": nudged(np.concatenate([
             np.column_stack((square, np.zeros(60))), np.column_stack((np.ones(60), square)),
             np.column_stack((square, np.ones(60))), np.column_stack((np.zeros(60), square))]), rng, ulps=1),

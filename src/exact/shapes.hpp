@@ -18,6 +18,7 @@
 #include <pybind11/pybind11.h>
 
 #include <cstddef>
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -186,5 +187,21 @@ struct BadRow {
     Defect defect;
     loops::index_t row;
 };
+
+// Gives an extension its BadRow exception, a ValueError carrying (operand,
+// row, reason), and turns every BadRow its functions throw into it.
+inline void register_bad_row(py::module_ &m, const char *qualified_name) {
+    static PyObject *bad_row_type = nullptr;
+    bad_row_type = PyErr_NewException(qualified_name, PyExc_ValueError, nullptr);
+    if (bad_row_type == nullptr) throw py::error_already_set();
+    m.add_object("BadRow", py::reinterpret_steal<py::object>(bad_row_type));
+    py::register_local_exception_translator([](std::exception_ptr thrown) {
+        try {
+            if (thrown) std::rethrow_exception(thrown);
+        } catch (const BadRow &bad) {
+            PyErr_SetObject(bad_row_type, py::make_tuple(bad.defect.operand, bad.row, bad.defect.reason).ptr());
+        }
+    });
+}
 
 }  // namespace exact_rules

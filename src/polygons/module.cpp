@@ -41,7 +41,6 @@ Point finite_point(const double *row, loops::index_t index) {
     return {row[0], row[1]};
 }
 
-PyObject *bad_row_type = nullptr;
 
 // The points of a float64 array of shape (n, 2), any strides; rows in C
 // order, the common case, are read in one sweep of the array's memory
@@ -196,16 +195,7 @@ PYBIND11_MODULE(_polygons, m) {
     adopt_core_classes();
     m.doc() = "Polygons and convex hulls of tarvelo; use them through tarvelo.Polygon2 and tarvelo.convex_hull, "
               "which check the arguments.";
-    bad_row_type = PyErr_NewException("tarvelo._polygons.BadRow", PyExc_ValueError, nullptr);
-    if (bad_row_type == nullptr) throw py::error_already_set();
-    m.add_object("BadRow", py::reinterpret_steal<py::object>(bad_row_type));
-    py::register_local_exception_translator([](std::exception_ptr thrown) {
-        try {
-            if (thrown) std::rethrow_exception(thrown);
-        } catch (const exact_rules::BadRow &bad) {
-            PyErr_SetObject(bad_row_type, py::make_tuple(bad.defect.operand, bad.row, bad.defect.reason).ptr());
-        }
-    });
+    exact_rules::register_bad_row(m, "tarvelo._polygons.BadRow");
     m.def("convex_hull", &convex_hull, py::arg("points"));
     py::class_<Polygon>(m, "Polygon", py::module_local())
         .def(py::init([](const py::array &rows) { return Polygon(read_points(rows)); }), py::arg("vertices"))
