@@ -21,11 +21,12 @@ inline CGAL::Bbox_2 rectangle_box(const Kernel::Iso_rectangle_2 &r) { return r.b
 // Intersecting boxes: neither lies wholly beyond the other on an axis,
 // boundaries included; a comparison with NaN is false, so NaN bounds never
 // rule overlap out. CGAL::do_overlap, written out with its four comparisons
-// joined bitwise: the kernel's early returns are branches that random boxes
+// counted, not chained: the kernel's early returns are branches that random boxes
 // mispredict.
 inline bool boxes_overlap(const CGAL::Bbox_2 &self, const CGAL::Bbox_2 &other) {
-    return !((self.xmax() < other.xmin()) | (other.xmax() < self.xmin()) | (self.ymax() < other.ymin()) |
-             (other.ymax() < self.ymin()));
+    return (self.xmax() < other.xmin()) + (other.xmax() < self.xmin()) + (self.ymax() < other.ymin()) +
+               (other.ymax() < self.ymin()) ==
+           0;
 }
 
 // Bbox_2::dilate, written out in constant time (common/float_steps.hpp) and

@@ -31,6 +31,7 @@ inline bool collinear_are_ordered(const Kernel::Point_2 &p, const Kernel::Point_
     const bool x_up = p.x() < q.x(), x_down = q.x() < p.x();
     const bool y_up = p.y() < q.y(), y_down = q.y() < p.y();
     const bool same_x = !x_up & !x_down, same_xy = same_x & !y_up & !y_down;
-    return (x_up & !(r.x() < q.x())) | (x_down & !(q.x() < r.x())) | (same_x & y_up & !(r.y() < q.y())) |
-           (same_x & y_down & !(q.y() < r.y())) | same_xy;
+    return (x_up & !(r.x() < q.x())) + (x_down & !(q.x() < r.x())) + (same_x & y_up & !(r.y() < q.y())) +
+               (same_x & y_down & !(q.y() < r.y())) + same_xy !=
+           0;
 }

@@ -24,8 +24,9 @@ inline int triangle_vertex_index(int i) {
 inline bool triangle_edge_holds(const Kernel::Triangle_2 &t, const Kernel::Point_2 &p, int o1, int o2, int o3) {
     if ((o1 != 0) & (o2 != 0) & (o3 != 0)) return false;
     const Kernel::Point_2 &v0 = t.vertex(0), &v1 = t.vertex(1), &v2 = t.vertex(2);
-    return ((o1 == 0) & collinear_are_ordered(v0, p, v1)) | ((o2 == 0) & collinear_are_ordered(v1, p, v2)) |
-           ((o3 == 0) & collinear_are_ordered(v2, p, v0));
+    return ((o1 == 0) & collinear_are_ordered(v0, p, v1)) + ((o2 == 0) & collinear_are_ordered(v1, p, v2)) +
+               ((o3 == 0) & collinear_are_ordered(v2, p, v0)) !=
+           0;
 }
 
 // Inside when p turns the same way against all three edges, which includes
