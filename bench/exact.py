@@ -25,7 +25,7 @@ sys.path[:0] = [str(ROOT / "build" / "bench-baseline")]
 import plain_incircle  # noqa: E402
 import shapely  # noqa: E402
 import tarvelo  # noqa: E402
-from paired import median_seconds  # noqa: E402
+from paired import finish, median_seconds  # noqa: E402
 from tarvelo import exact  # noqa: E402
 
 N = 10**6
@@ -72,11 +72,7 @@ def main():
         print(f"{r['operation']:<{width}}  {r['ns_per_row']:>7.2f}  {r['rival']:<26} {r['rival_ns_per_row']:>7.2f}  "
               f"{r['time_ratio']:>6.3f}")
     print("\nratio: time of the exact call / time of the rival on the same rows.")
-    print("\n" + ("Targets missed:\n  " + "\n  ".join(missed) if missed else "All targets met."))
-    args.output.parent.mkdir(parents=True, exist_ok=True)
-    args.output.write_text(json.dumps({"n": N, "rounds": args.rounds, "rows": rows, "targets_missed": missed},
-                                      indent=2) + "\n")
-    print(f"\nwritten to {args.output}")
+    finish(missed, args.output, {"n": N, "rounds": args.rounds, "rows": rows, "targets_missed": missed})
 
 
 if __name__ == "__main__":

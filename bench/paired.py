@@ -2,6 +2,7 @@
 report ratios: rounds interleave every pair, so a slow spell of the shared
 machine falls on both sides of a ratio alike."""
 
+import json
 import statistics
 import time
 
@@ -20,3 +21,11 @@ def median_seconds(cases, rounds):
                 run()
                 into.append(time.perf_counter() - start)
     return {name: (statistics.median(a), statistics.median(b)) for name, (a, b) in samples.items()}
+
+
+def finish(missed, output, results):
+    """Prints the missed targets and writes the results as JSON to output."""
+    print("\n" + ("Targets missed:\n  " + "\n  ".join(missed) if missed else "All targets met."))
+    output.parent.mkdir(parents=True, exist_ok=True)
+    output.write_text(json.dumps(results, indent=2) + "\n")
+    print(f"\nwritten to {output}")

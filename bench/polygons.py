@@ -24,7 +24,7 @@ os.environ.setdefault("OPENBLAS_NUM_THREADS", "1")
 import numpy as np  # noqa: E402
 import shapely  # noqa: E402
 import tarvelo  # noqa: E402
-from paired import median_seconds  # noqa: E402
+from paired import finish, median_seconds  # noqa: E402
 
 ROOT = Path(__file__).resolve().parent.parent
 RESULTS = ROOT / "build" / "bench" / "polygons.json"
@@ -95,11 +95,7 @@ def main():
         print(f"{r['operation']:<{width}}  {r['ms']:>7.2f}  {r['rival']:<30} {r['rival_ms']:>7.2f}  "
               f"{r['time_ratio']:>6.3f}  {target:>6}")
     print("\nratio: our time / the rival's time on the same input (lower is faster).")
-    print("\n" + ("Targets missed:\n  " + "\n  ".join(missed) if missed else "All targets met."))
-    args.output.parent.mkdir(parents=True, exist_ok=True)
-    args.output.write_text(json.dumps({"n": N, "rounds": args.rounds, "rows": rows, "targets_missed": missed},
-                                      indent=2) + "\n")
-    print(f"\nwritten to {args.output}")
+    finish(missed, args.output, {"n": N, "rounds": args.rounds, "rows": rows, "targets_missed": missed})
 
 
 if __name__ == "__main__":
