@@ -17,7 +17,7 @@ from tarvelo import (
 
 SPECIAL = [0.0, -0.0, 1.0, -1.0, 0.5, -2.5, 3.0, math.inf, -math.inf, math.nan, -math.nan, 5e-324, -5e-324,
            2.2250738585072014e-308, 1e-300, 1e300, 1.7976931348623157e308, -1.7976931348623157e308, 0.1]
-ROWS = 300
+ROWS = 301  # odd: the loops take two rows at a time and the last alone
 
 
 def numbers(source, shape, seed):

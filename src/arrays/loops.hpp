@@ -16,7 +16,9 @@
 //
 // row[k] holds operand k's values of one row, its core flattened in C order;
 // out receives width(result) values. The object may carry per-call state (a
-// transformation), which is why it is an object and not a type.
+// transformation), which is why it is an object and not a type. An operation
+// whose rule is written for both coordinate types of common/lanes.hpp may
+// take two rows at once (see takes_pairs below).
 #pragma once
 
 #include <pybind11/numpy.h>
@@ -29,8 +31,11 @@
 #include <cstring>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "common/lanes.hpp"
 
 namespace loops {
 
@@ -125,15 +130,64 @@ void for_each_run(const std::vector<index_t> &lead, const std::array<const char 
     }
 }
 
-// Calls fn(row, i) for every row in C order of the lead index, row[k]
-// pointing at operand k's values gathered into a local buffer, i counting the
-// rows from 0. The count and the value offsets are locals kept in registers:
-// fn's writes of one-byte results may alias anything in memory, so a result
-// pointer advanced by fn, or offsets read through ops, would be stored or
-// loaded again on every row.
-template <std::size_t... W, std::size_t... K, class Fn>
-void for_each_row_indexed(const std::vector<index_t> &lead, const std::tuple<Operand<W>...> &ops, Fn &&fn,
-                          std::index_sequence<K...>) {
+// Reads the values of operand k's row at `at` into v, by memcpy: an array's
+// data need not be aligned for double.
+template <std::size_t W>
+void gather(const char *at, const std::array<index_t, W> &offsets, std::array<double, W> &v) {
+    for (std::size_t c = 0; c < W; ++c) std::memcpy(&v[c], at + offsets[c], sizeof(double));
+}
+
+// The same for two rows `step` bytes apart, one in each lane.
+template <std::size_t W>
+void gather(const char *at, const std::array<index_t, W> &offsets, std::array<double_pair, W> &v, index_t step) {
+    for (std::size_t c = 0; c < W; ++c) {
+        double first, second;
+        std::memcpy(&first, at + offsets[c], sizeof(double));
+        std::memcpy(&second, at + step + offsets[c], sizeof(double));
+        v[c] = double_pair{first, second};
+    }
+}
+
+// Calls fn(row, first + i) for the n rows of one run, row[k] pointing at
+// operand k's values gathered into a local buffer; operand k's i-th row is
+// at base[k] + i * step[k]. With `pairs`, fn also takes two rows at once, as
+// double_pair values (common/lanes.hpp) for rows i and i + 1, and one row
+// only where an odd row is left. What the loop itself reads is taken by
+// value, locals that stay in registers: fn's writes of one-byte results may
+// alias anything in memory, so values read through a pointer would be loaded
+// again on every row.
+template <bool pairs, std::size_t... W, std::size_t... K, class Fn>
+void for_each_row_of_run(std::array<const char *, sizeof...(W)> base, index_t n, index_t first,
+                         std::array<index_t, sizeof...(W)> step, std::tuple<std::array<index_t, W>...> offsets,
+                         Fn fn, std::index_sequence<K...>) {
+    constexpr std::size_t N = sizeof...(W);
+    index_t i = 0;
+    if constexpr (pairs) {
+        // An operand repeated along the run (a single shape against many
+        // points) is gathered once.
+        std::tuple<std::array<double_pair, W>...> values;
+        const std::array<const double_pair *, N> row{std::get<K>(values).data()...};
+        (gather(base[K], std::get<K>(offsets), std::get<K>(values), step[K]), ...);
+        for (; i + 1 < n; i += 2) {
+            ((step[K] != 0 ? gather(base[K] + i * step[K], std::get<K>(offsets), std::get<K>(values), step[K])
+                           : void()),
+             ...);
+            fn(row.data(), first + i);
+        }
+    }
+    std::tuple<std::array<double, W>...> values;
+    const std::array<const double *, N> row{std::get<K>(values).data()...};
+    for (; i < n; ++i) {
+        (gather(base[K] + i * step[K], std::get<K>(offsets), std::get<K>(values)), ...);
+        fn(row.data(), first + i);
+    }
+}
+
+// Calls fn(row, i) for every row in C order of the lead index, i counting
+// the rows from 0, run by run (see for_each_row_of_run).
+template <bool pairs, std::size_t... W, std::size_t... K, class Fn>
+void for_each_row_indexed(const std::vector<index_t> &lead, const std::tuple<Operand<W>...> &ops, const Fn &fn,
+                          std::index_sequence<K...> operands) {
     constexpr std::size_t N = sizeof...(W);
     const std::array<const char *, N> data{std::get<K>(ops).data...};
     const std::array<const std::vector<index_t> *, N> strides{&std::get<K>(ops).lead_strides...};
@@ -142,27 +196,14 @@ void for_each_row_indexed(const std::vector<index_t> &lead, const std::tuple<Ope
     const std::tuple<std::array<index_t, W>...> offsets{std::get<K>(ops).offsets...};
     index_t count = 0;
     for_each_run<N>(lead, data, strides, [&](const std::array<const char *, N> &base, index_t n) {
-        std::tuple<std::array<double, W>...> values;
-        const std::array<const double *, N> row{std::get<K>(values).data()...};
-        for (index_t i = 0; i < n; ++i) {
-            // memcpy: an array's data need not be aligned for double.
-            (
-                [&] {
-                    const char *at = base[K] + i * inner_stride[K];
-                    auto &v = std::get<K>(values);
-                    for (std::size_t c = 0; c < W; ++c)
-                        std::memcpy(&v[c], at + std::get<K>(offsets)[c], sizeof(double));
-                }(),
-                ...);
-            fn(row.data(), count + i);
-        }
+        for_each_row_of_run<pairs>(base, n, count, inner_stride, offsets, fn, operands);
         count += n;
     });
 }
 
 template <std::size_t... W, class Fn>
 void for_each_row(const std::vector<index_t> &lead, const std::tuple<Operand<W>...> &ops, Fn &&fn) {
-    for_each_row_indexed(lead, ops, std::forward<Fn>(fn), std::index_sequence_for<Operand<W>...>{});
+    for_each_row_indexed<false>(lead, ops, std::forward<Fn>(fn), std::index_sequence_for<Operand<W>...>{});
 }
 
 // The lead shape shared by all arrays, its first lead_ndim axes.
@@ -183,6 +224,14 @@ inline index_t row_count(const std::vector<index_t> &lead) {
     return rows;
 }
 
+// Whether Op takes two rows at once: it says so with a member
+// `static constexpr bool pairs = true` and a call operator templated on the
+// coordinate type, which stores its results with store() of common/lanes.hpp.
+template <class Op, class = void>
+struct takes_pairs : std::false_type {};
+template <class Op>
+struct takes_pairs<Op, std::void_t<decltype(Op::pairs)>> : std::bool_constant<Op::pairs> {};
+
 template <class Op, std::size_t... K, class... Arrays>
 py::array apply_indexed(const Op &op, int lead_ndim, std::index_sequence<K...>, const Arrays &...arrays) {
     const std::array<const py::array *, sizeof...(K)> list{&arrays...};
@@ -196,9 +245,12 @@ py::array apply_indexed(const Op &op, int lead_ndim, std::index_sequence<K...>, 
     py::array_t<typename Op::Result> result(shape);
     typename Op::Result *const out = result.mutable_data();
     const auto run = [&] {
-        for_each_row(lead, ops, [&](const double *const row[], index_t i) {
-            op(row, out + static_cast<std::size_t>(i) * width(Op::result));
-        });
+        for_each_row_indexed<takes_pairs<Op>::value>(
+            lead, ops,
+            [&op, out](const auto *const row[], index_t i) {
+                op(row, out + static_cast<std::size_t>(i) * width(Op::result));
+            },
+            std::index_sequence<K...>{});
     };
     if (row_count(lead) >= gil_free_rows) {
         py::gil_scoped_release free;

@@ -43,8 +43,10 @@ struct Orientation {
     static constexpr std::array<Layout, 3> operands{loops::point, loops::point, loops::point};
     static constexpr Layout result = loops::scalar;
     using Result = std::int8_t;
-    void operator()(const double *const row[], Result *out) const {
-        *out = static_cast<Result>(orientation_of(row[0][0], row[0][1], row[1][0], row[1][1], row[2][0], row[2][1]));
+    static constexpr bool pairs = true;
+    template <class C>
+    void operator()(const C *const row[], Result *out) const {
+        store(out, 1, orientation_of(row[0][0], row[0][1], row[1][0], row[1][1], row[2][0], row[2][1]));
     }
 };
 
@@ -82,30 +84,33 @@ struct TriangleOrientation {
     static constexpr std::array<Layout, 1> operands{loops::triangle};
     static constexpr Layout result = loops::scalar;
     using Result = std::int8_t;
-    void operator()(const double *const row[], Result *out) const {
-        const double *v = row[0];
-        *out = static_cast<Result>(orientation_of(v[0], v[1], v[2], v[3], v[4], v[5]));
+    static constexpr bool pairs = true;
+    template <class C>
+    void operator()(const C *const row[], Result *out) const {
+        const C *v = row[0];
+        store(out, 1, orientation_of(v[0], v[1], v[2], v[3], v[4], v[5]));
     }
 };
 
-// The three-point Circle2 constructor.
+// The three-point Circle2 constructor, as (centre, squared radius,
+// orientation) rows, or the centres alone.
+template <bool centers_only>
 struct Circumcircle {
     static constexpr std::array<Layout, 1> operands{loops::triangle};
-    static constexpr Layout result = loops::circle;
+    static constexpr Layout result = centers_only ? loops::point : loops::circle;
     using Result = double;
-    void operator()(const double *const row[], Result *out) const {
-        const double *v = row[0];
-        row_layout<Circle2>::write(Circle2{circumcircle(point_at(v), point_at(v + 2), point_at(v + 4))}, out);
-    }
-};
-
-struct Circumcenter {
-    static constexpr std::array<Layout, 1> operands{loops::triangle};
-    static constexpr Layout result = loops::point;
-    using Result = double;
-    void operator()(const double *const row[], Result *out) const {
-        const double *v = row[0];
-        write_point(circumcircle(point_at(v), point_at(v + 2), point_at(v + 4)).center(), out);
+    static constexpr bool pairs = true;
+    template <class C>
+    void operator()(const C *const row[], Result *out) const {
+        const C *v = row[0];
+        const auto c = circumcircle(xy<C>{v[0], v[1]}, xy<C>{v[2], v[3]}, xy<C>{v[4], v[5]});
+        constexpr std::size_t stride = loops::width(result);
+        store(out, stride, c.center.x);
+        store(out + 1, stride, c.center.y);
+        if constexpr (!centers_only) {
+            store(out + 2, stride, c.squared_radius);
+            store(out + 3, stride, c.orientation);
+        }
     }
 };
 
@@ -121,6 +126,34 @@ struct ShapeAndPoint {
                                       bool, std::int8_t>;
     void operator()(const double *const row[], Result *out) const {
         *out = static_cast<Result>(rule(row_layout<Shape>::read(row[0]).value, point_at(row[1])));
+    }
+};
+
+// A side test of a triangle against a point, `side` calling the rule of
+// common/triangle_rules.hpp for either coordinate type.
+template <class Side>
+struct TriangleAndPoint {
+    static constexpr std::array<Layout, 2> operands{loops::triangle, loops::point};
+    static constexpr Layout result = loops::scalar;
+    using Result = std::int8_t;
+    static constexpr bool pairs = true;
+    template <class C>
+    void operator()(const C *const row[], Result *out) const {
+        store(out, 1, Side{}(row[0], row[1]));
+    }
+};
+
+struct TriangleBoundedSide {
+    template <class C>
+    auto operator()(const C *v, const C *p) const {
+        return triangle_bounded_side(v, p);
+    }
+};
+
+struct TriangleOrientedSide {
+    template <class C>
+    auto operator()(const C *v, const C *p) const {
+        return triangle_oriented_side(v, p);
     }
 };
 
@@ -316,14 +349,14 @@ PYBIND11_MODULE(_arrays, m) {
     }, lead, py::arg("t"), py::arg("vectors"));
     m.def("triangle_orientation", [](int n, const py::array &t) { return loops::apply(TriangleOrientation{}, n, t); },
           lead, py::arg("triangles"));
-    m.def("circumcircle", [](int n, const py::array &t) { return loops::apply(Circumcircle{}, n, t); }, lead,
+    m.def("circumcircle", [](int n, const py::array &t) { return loops::apply(Circumcircle<false>{}, n, t); }, lead,
           py::arg("triangles"));
-    m.def("circumcenter", [](int n, const py::array &t) { return loops::apply(Circumcenter{}, n, t); }, lead,
+    m.def("circumcenter", [](int n, const py::array &t) { return loops::apply(Circumcircle<true>{}, n, t); }, lead,
           py::arg("triangles"));
     def_shape_and_point<ShapeAndPoint<Line2, line_oriented_side>>(m, "line_oriented_side");
-    def_shape_and_point<ShapeAndPoint<Triangle2, triangle_oriented_side>>(m, "triangle_oriented_side");
+    def_shape_and_point<TriangleAndPoint<TriangleOrientedSide>>(m, "triangle_oriented_side");
     def_shape_and_point<ShapeAndPoint<Circle2, circle_oriented_side>>(m, "circle_oriented_side");
-    def_shape_and_point<ShapeAndPoint<Triangle2, triangle_bounded_side>>(m, "triangle_bounded_side");
+    def_shape_and_point<TriangleAndPoint<TriangleBoundedSide>>(m, "triangle_bounded_side");
     def_shape_and_point<ShapeAndPoint<Circle2, circle_bounded_side>>(m, "circle_bounded_side");
     def_shape_and_point<ShapeAndPoint<IsoRectangle2, rectangle_bounded_side>>(m, "rectangle_bounded_side");
     def_shape_and_point<ShapeAndPoint<Line2, line_has_on>>(m, "line_has_on");

@@ -14,10 +14,34 @@ inline CGAL::Orientation circle_orientation_from_int(int orientation) {
 }
 
 // The circumcircle of p, q, r, oriented as they turn; three collinear points
-// give a non-finite centre and the stored orientation 0.
+// give a non-finite centre and the orientation 0. The kernel's
+// Construct_circle_2 written out in its order of operations, so that the
+// array loops can take two rows at once: the centre by circumcenterC2
+// (circumcenter_translateC2 on the differences from p, then p added back),
+// the squared radius as the squared distance from p to the centre, the
+// orientation by orientationC2.
+template <class C>
+struct circle_through {
+    xy<C> center;
+    C squared_radius;
+    decltype(orientation_of(C{}, C{}, C{}, C{}, C{}, C{})) orientation;
+};
+
+template <class C>
+inline circle_through<C> circumcircle(const xy<C> &p, const xy<C> &q, const xy<C> &r) {
+    const C dqx = q.x - p.x, dqy = q.y - p.y, drx = r.x - p.x, dry = r.y - p.y;
+    const C r2 = drx * drx + dry * dry;
+    const C q2 = dqx * dqx + dqy * dqy;
+    const C den = 2 * (dqx * dry - drx * dqy);
+    const xy<C> center{(dry * q2 - r2 * dqy) / den + p.x, -(drx * q2 - r2 * dqx) / den + p.y};
+    const C dx = p.x - center.x, dy = p.y - center.y;
+    return {center, dx * dx + dy * dy, orientation_of(p, q, r)};
+}
+
 inline Kernel::Circle_2 circumcircle(const Kernel::Point_2 &p, const Kernel::Point_2 &q,
                                      const Kernel::Point_2 &r) {
-    return Kernel::Circle_2(p, q, r);
+    const circle_through<double> c = circumcircle(coordinates(p), coordinates(q), coordinates(r));
+    return Kernel::Circle_2({c.center.x, c.center.y}, c.squared_radius, static_cast<CGAL::Orientation>(c.orientation));
 }
 
 // By the squared distance from the centre to p (differences, squares, sum,

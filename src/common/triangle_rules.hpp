@@ -2,6 +2,8 @@
 // the vertex index.
 #pragma once
 
+#include <array>
+
 #include "common/sign_rules.hpp"
 #include "common/wrappers.hpp"
 
@@ -17,16 +19,50 @@ inline int triangle_vertex_index(int i) {
     return i;
 }
 
-// On an edge of the triangle: collinear with it (its sign oN is 0) and
-// between its ends. Most points are collinear with no edge, and for those the
-// ordering tests are skipped: a branch that points in general position never
-// take, where the kernel's branches on the signs themselves go either way.
-inline bool triangle_edge_holds(const Kernel::Triangle_2 &t, const Kernel::Point_2 &p, int o1, int o2, int o3) {
-    if ((o1 != 0) & (o2 != 0) & (o3 != 0)) return false;
-    const Kernel::Point_2 &v0 = t.vertex(0), &v1 = t.vertex(1), &v2 = t.vertex(2);
-    return ((o1 == 0) & collinear_are_ordered(v0, p, v1)) + ((o2 == 0) & collinear_are_ordered(v1, p, v2)) +
-               ((o3 == 0) & collinear_are_ordered(v2, p, v0)) !=
+// The templates below read a triangle as a row holds it, the coordinates
+// x0, y0, x1, y1, x2, y2 of its vertices, and a point as x, y: the array
+// loops hand them their rows in place.
+struct triangle_row {
+    double v[6];
+    double p[2];
+    triangle_row(const Kernel::Triangle_2 &t, const Kernel::Point_2 &q)
+        : v{t.vertex(0).x(), t.vertex(0).y(), t.vertex(1).x(), t.vertex(1).y(), t.vertex(2).x(), t.vertex(2).y()},
+          p{q.x(), q.y()} {}
+};
+
+// Vertex i of a triangle row.
+template <class C>
+inline xy<C> vertex_of(const C *v, int i) {
+    return {v[2 * i], v[2 * i + 1]};
+}
+
+// The signs of p against the edges v0 v1, v1 v2 and v2 v0.
+template <class C>
+inline auto edge_signs(const C *v, const C *p) {
+    const xy<C> v0 = vertex_of(v, 0), v1 = vertex_of(v, 1), v2 = vertex_of(v, 2), q{p[0], p[1]};
+    return std::array<decltype(orientation_of(v0, v1, q)), 3>{orientation_of(v0, v1, q), orientation_of(v1, v2, q),
+                                                              orientation_of(v2, v0, q)};
+}
+
+// Between the ends of an edge it is collinear with (its sign oN is 0). Out
+// of line: few points take it, and the side tests stay small enough to be
+// inlined into the array loops.
+template <class C, class Sign>
+[[gnu::noinline, gnu::cold]] truth_of<C> on_a_collinear_edge(const C *v, const C *p, Sign o1, Sign o2, Sign o3) {
+    const xy<C> v0 = vertex_of(v, 0), v1 = vertex_of(v, 1), v2 = vertex_of(v, 2), q{p[0], p[1]};
+    return truth((o1 == 0) & collinear_are_ordered(v0, q, v1)) + truth((o2 == 0) & collinear_are_ordered(v1, q, v2)) +
+               truth((o3 == 0) & collinear_are_ordered(v2, q, v0)) !=
            0;
+}
+
+// On an edge of the triangle: collinear with it and between its ends. Most
+// points are collinear with no edge, and for those the ordering tests are
+// skipped: a branch that points in general position never take, where the
+// kernel's branches on the signs themselves go either way.
+template <class C, class Signs>
+inline truth_of<C> triangle_edge_holds(const C *v, const C *p, const Signs &o) {
+    if (none(o[0] * o[1] * o[2] == 0)) return truth_of<C>{};
+    return on_a_collinear_edge(v, p, o[0], o[1], o[2]);
 }
 
 // Inside when p turns the same way against all three edges, which includes
@@ -34,24 +70,34 @@ inline bool triangle_edge_holds(const Kernel::Triangle_2 &t, const Kernel::Point
 // on an edge by the ordering test. Triangle_2::bounded_side, written out
 // with the signs combined arithmetically (common/sign_rules.hpp): the
 // kernel's branches on them are mispredicted by points all around.
+template <class C>
+inline auto triangle_bounded_side(const C *v, const C *p) {
+    const auto o = edge_signs(v, p);
+    const truth_of<C> inside = all_equal(o[0], o[1], o[2]);
+    const truth_of<C> on_edge = triangle_edge_holds(v, p, o);
+    return truth(inside) - truth(negation(inside | on_edge));
+}
+
 inline int triangle_bounded_side(const Kernel::Triangle_2 &t, const Kernel::Point_2 &p) {
-    const Kernel::Point_2 &v0 = t.vertex(0), &v1 = t.vertex(1), &v2 = t.vertex(2);
-    const int o1 = orientation_of(v0, v1, p), o2 = orientation_of(v1, v2, p), o3 = orientation_of(v2, v0, p);
-    const bool inside = (o1 == o2) & (o1 == o3);
-    const bool outside = !inside & !triangle_edge_holds(t, p, o1, o2, o3);
-    return static_cast<int>(inside) - static_cast<int>(outside);
+    const triangle_row row(t, p);
+    return triangle_bounded_side(row.v, row.p);
 }
 
 // The inside takes the triangle's own orientation as its sign, the outside
 // the opposite one; a degenerate triangle (orientation 0) gives 0 everywhere.
 // Triangle_2::oriented_side, written out like triangle_bounded_side.
+template <class C>
+inline auto triangle_oriented_side(const C *v, const C *p) {
+    const auto o = edge_signs(v, p);
+    const auto turn = orientation_of(vertex_of(v, 0), vertex_of(v, 1), vertex_of(v, 2));
+    const truth_of<C> inside = all_equal(turn, o[0], o[1], o[2]);
+    const truth_of<C> on_edge = triangle_edge_holds(v, p, o);
+    return (truth(inside) - truth(negation(inside | on_edge))) * turn;
+}
+
 inline int triangle_oriented_side(const Kernel::Triangle_2 &t, const Kernel::Point_2 &p) {
-    const Kernel::Point_2 &v0 = t.vertex(0), &v1 = t.vertex(1), &v2 = t.vertex(2);
-    const int o1 = orientation_of(v0, v1, p), o2 = orientation_of(v1, v2, p), o3 = orientation_of(v2, v0, p);
-    const int turn = orientation_of(v0, v1, v2);
-    const bool inside = (o1 == turn) & (o2 == turn) & (o3 == turn);
-    const bool outside = !inside & !triangle_edge_holds(t, p, o1, o2, o3);
-    return (static_cast<int>(inside) - static_cast<int>(outside)) * turn;
+    const triangle_row row(t, p);
+    return triangle_oriented_side(row.v, row.p);
 }
 
 // The sign of the turn v0, v1, v2: Triangle_2::orientation.

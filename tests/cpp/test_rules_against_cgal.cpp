@@ -312,6 +312,46 @@ int main() {
                                        c.has_on_bounded_side(p), c.has_on_unbounded_side(p)),
                        texts(c, p));
     });
+    check("circumcircle", 66, [](Draw &g) {
+        const P p = g.point(), q = g.point(), r = g.point();
+        return outcome(circumcircle(p, q, r), C(p, q, r), texts(p, q, r));
+    });
+    // Two rows in the lanes of a pair give each row's own answer: rows[k]
+    // holds row k's p, q, r (a triangle) and s (a point).
+    check("rules on pairs", 67, [](Draw &g) {
+        const std::array<std::array<P, 4>, 2> rows{
+            {{g.point(), g.point(), g.point(), g.point()}, {g.point(), g.point(), g.point(), g.point()}}};
+        const auto pair_of = [&](int i) {
+            return xy<double_pair>{{rows[0][i].x(), rows[1][i].x()}, {rows[0][i].y(), rows[1][i].y()}};
+        };
+        const std::array<xy<double_pair>, 4> points{{pair_of(0), pair_of(1), pair_of(2), pair_of(3)}};
+        const double_pair triangle[6] = {points[0].x, points[0].y, points[1].x, points[1].y, points[2].x, points[2].y};
+        const double_pair point[2] = {points[3].x, points[3].y};
+        const circle_through<double_pair> c = circumcircle(points[0], points[1], points[2]);
+        // Signs as ints, as the array loops store them (a lane may hold -0.0).
+        const auto signs = [](auto pair) {
+            return std::make_tuple(static_cast<int>(pair[0]), static_cast<int>(pair[1]));
+        };
+        const auto lanes = [](auto pair) { return std::array<double, 2>{pair[0], pair[1]}; };
+        const auto each_sign = [&](auto rule) {
+            return std::make_tuple(static_cast<int>(rule(rows[0])), static_cast<int>(rule(rows[1])));
+        };
+        const auto each_row = [&](auto rule) { return std::array<double, 2>{rule(rows[0]), rule(rows[1])}; };
+        return outcome(
+            std::make_tuple(signs(orientation_of(points[0], points[1], points[2])),
+                            signs(triangle_bounded_side(triangle, point)), signs(triangle_oriented_side(triangle, point)),
+                            lanes(c.center.x), lanes(c.center.y),
+                            lanes(c.squared_radius), signs(c.orientation)),
+            std::make_tuple(
+                each_sign([](const auto &r) { return orientation_of(r[0], r[1], r[2]); }),
+                each_sign([](const auto &r) { return triangle_bounded_side(T(r[0], r[1], r[2]), r[3]); }),
+                each_sign([](const auto &r) { return triangle_oriented_side(T(r[0], r[1], r[2]), r[3]); }),
+                each_row([](const auto &r) { return circumcircle(r[0], r[1], r[2]).center().x(); }),
+                each_row([](const auto &r) { return circumcircle(r[0], r[1], r[2]).center().y(); }),
+                each_row([](const auto &r) { return circumcircle(r[0], r[1], r[2]).squared_radius(); }),
+                each_sign([](const auto &r) { return circumcircle(r[0], r[1], r[2]).orientation(); })),
+            texts(rows[0][0], rows[0][1], rows[0][2], rows[0][3], rows[1][0], rows[1][1], rows[1][2], rows[1][3]));
+    });
     check("boxes_overlap", 65, [](Draw &g) {
         const B a = g.box(), b = g.box();
         return outcome(boxes_overlap(a, b), CGAL::do_overlap(a, b), texts(a, b));
