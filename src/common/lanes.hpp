@@ -30,12 +30,6 @@ using truth_of = decltype(C{} < C{});
 inline int truth(bool b) { return static_cast<int>(b); }
 inline double_pair truth(mask_pair m) {
     const double_pair one{1.0, 1.0};
-#if defined(__SSE2__)
-    // An empty asm hides where the mask came from: GCC otherwise turns the
-    // and of a combined mask into a select per lane, which SSE2 has no
-    // instruction for, and splits the pair into scalars to do it.
-    asm("" : "+x"(m));
-#endif
     return reinterpret_cast<double_pair>(m & reinterpret_cast<mask_pair>(one));
 }
 
@@ -57,7 +51,7 @@ inline mask_pair all_equal(double_pair a, double_pair b, Rest... rest) {
     ((all = _mm_and_pd(all, equal(rest))), ...);
     return reinterpret_cast<mask_pair>(all);
 #else
-    return (a == b) & ((a == rest) & ...);
+    return ((a == b) & ... & (a == rest));
 #endif
 }
 
@@ -90,11 +84,6 @@ void store(R *out, std::size_t, int value) {
 template <class R>
 void store(R *out, std::size_t, double value) {
     *out = static_cast<R>(value);
-}
-template <class R>
-void store(R *out, std::size_t stride, mask_pair value) {
-    out[0] = static_cast<R>(value[0]);
-    out[stride] = static_cast<R>(value[1]);
 }
 template <class R>
 void store(R *out, std::size_t stride, double_pair value) {
