@@ -167,7 +167,7 @@ void for_each_row_of_run(std::array<const char *, sizeof...(W)> base, index_t n,
         // points) is gathered once.
         std::tuple<std::array<double_pair, W>...> values;
         const std::array<const double_pair *, N> row{std::get<K>(values).data()...};
-        (gather(base[K], std::get<K>(offsets), std::get<K>(values), step[K]), ...);
+        ((step[K] == 0 ? gather(base[K], std::get<K>(offsets), std::get<K>(values), 0) : void()), ...);
         for (; i + 1 < n; i += 2) {
             ((step[K] != 0 ? gather(base[K] + i * step[K], std::get<K>(offsets), std::get<K>(values), step[K])
                            : void()),
