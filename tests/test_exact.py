@@ -500,6 +500,42 @@ def test_inputs_without_an_exact_answer_are_refused(call, message):
         call()
 
 
+# Orientation and in-circle check a row only where the double filter cannot
+# decide it or answers 0; a non-finite coordinate must be refused wherever it
+# sits. Rows of points in general position, and rows on a vertical or a
+# horizontal line, where the filter answers 0 from the other coordinates.
+NON_FINITE_ROWS = {
+    "general": [[0.0, 0.0], [1.0, 0.25], [0.5, 1.0], [0.3, 0.4]],
+    "vertical": [[0.0, 0.0], [0.0, 1.0], [0.0, 2.0], [0.0, 3.0]],
+    "horizontal": [[0.0, 5.0], [1.0, 5.0], [2.0, 5.0], [3.0, 5.0]],
+}
+
+
+@pytest.mark.parametrize("function", [exact.orientation, exact.side_of_oriented_circle])
+@pytest.mark.parametrize("rows", NON_FINITE_ROWS.values(), ids=NON_FINITE_ROWS.keys())
+def test_every_non_finite_coordinate_is_refused(function, rows):
+    arity = 3 if function is exact.orientation else 4
+    for bad in (NAN, INF, -INF):
+        for operand in range(arity):
+            for coordinate in range(2):
+                arrays = [np.tile(rows[k], (3, 1)) for k in range(arity)]
+                arrays[operand][1, coordinate] = bad
+                with pytest.raises(ValueError, match=rf"^{'pqrs'[operand]}\[1\]: NaN or infinite value$"):
+                    function(*arrays)
+
+
+def test_first_non_finite_row_is_named_whichever_way_it_is_found():
+    # Row 1 is answered 0 by the double filter (its NaN x hides behind equal
+    # x's), row 2 goes past the filter (an infinity); reversed, the latter
+    # comes first. Either must be named when it comes first.
+    p, q, r = np.zeros((3, 2)), np.tile([0.0, 1.0], (3, 1)), np.tile([0.0, 2.0], (3, 1))
+    r[1, 0], q[2, 0] = NAN, INF
+    with pytest.raises(ValueError, match=r"^r\[1\]: NaN or infinite value$"):
+        exact.orientation(p, q, r)
+    with pytest.raises(ValueError, match=r"^q\[0\]: NaN or infinite value$"):
+        exact.orientation(p[::-1], q[::-1], r[::-1])
+
+
 # Every kind of degenerate object, against every other, through every
 # function: run in a child process, since a failure inside GMP or an
 # assertion of the library would end the process instead of raising.

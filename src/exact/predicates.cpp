@@ -13,10 +13,62 @@ using P = Epick::Point_2;
 
 constexpr Epick kernel{};
 
+// Refuses the first of the points that is not finite, naming its position
+// among the arguments, as the check of their rows would.
+template <class... Points>
+void require_finite(const Points &...points) {
+    int operand = 0;
+    const auto check = [&operand](const P &p) {
+        const double row[2] = {p.x(), p.y()};
+        if (const char *reason = defect<Point2>(row)) throw Defect{operand, reason};
+        ++operand;
+    };
+    (check(points), ...);
+}
+
+// Orientation and in-circle run the kernel's own static filter (the one the
+// filtered kernel puts first: the determinant in doubles against a bound on
+// its rounding error) over a base that checks the points before the
+// interval and exact stages, which must not see a NaN or an infinity. The
+// filter is double arithmetic, safe on any input, and answers a sign only
+// when |det| exceeds a finite bound: every coordinate enters a difference
+// and every difference enters det and the largest difference the bound is
+// taken from, so a NaN makes det NaN and an infinity makes that largest
+// difference infinite, too large for the filter to try (or det NaN). A
+// non-finite row is then answered 0 or passed on to the base, and the row
+// loop checks only those rows (checks_undecided_rows in rules.hpp), not the
+// others. CGAL's d-dimensional kernel reuses these filters over its own base
+// the same way. The base calls the whole filtered predicate, whose static
+// filter fails again on the row.
+struct CheckedExactStages {
+    using Point_2 = P;
+    using Vector_2 = Epick::Vector_2;
+    using Circle_2 = Epick::Circle_2;
+    struct Orientation_2 {
+        using result_type = CGAL::Orientation;
+        result_type operator()(const P &p, const P &q, const P &r) const {
+            require_finite(p, q, r);
+            return kernel.orientation_2_object()(p, q, r);
+        }
+    };
+    struct Side_of_oriented_circle_2 {
+        using result_type = CGAL::Oriented_side;
+        result_type operator()(const P &p, const P &q, const P &r, const P &s) const {
+            require_finite(p, q, r, s);
+            return kernel.side_of_oriented_circle_2_object()(p, q, r, s);
+        }
+    };
+};
+
+namespace static_filters = CGAL::internal::Static_filters_predicates;
+
 struct Orientation {
     using Kernel = Epick;
     using Result = std::int8_t;
-    static CGAL::Orientation eval(const P &p, const P &q, const P &r) { return kernel.orientation_2_object()(p, q, r); }
+    static constexpr bool checks_undecided_rows = true;
+    static CGAL::Orientation eval(const P &p, const P &q, const P &r) {
+        return static_filters::Orientation_2<CheckedExactStages>()(p, q, r);
+    }
     static OrientationResult object(CGAL::Orientation o) { return OrientationResult{o}; }
 };
 
@@ -25,8 +77,9 @@ struct Orientation {
 struct SideOfOrientedCircle {
     using Kernel = Epick;
     using Result = std::int8_t;
+    static constexpr bool checks_undecided_rows = true;
     static CGAL::Oriented_side eval(const P &p, const P &q, const P &r, const P &s) {
-        return kernel.side_of_oriented_circle_2_object()(p, q, r, s);
+        return static_filters::Side_of_oriented_circle_2<CheckedExactStages>()(p, q, r, s);
     }
 };
 

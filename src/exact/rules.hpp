@@ -9,7 +9,12 @@
 //     };
 //
 // eval may throw Defect, naming the operand to blame, when the operands have
-// no answer together.
+// no answer together. A rule whose eval refuses, on its own, every row with
+// a non-finite value that it does not answer 0 for declares
+//
+//         static constexpr bool checks_undecided_rows = true;
+//
+// and the row loop then checks only the rows it answers 0 for.
 #pragma once
 
 #include <pybind11/numpy.h>
@@ -48,6 +53,13 @@ struct object_result<Rule, std::void_t<decltype(&Rule::object)>> {
         return Rule::object(value);
     }
 };
+
+template <class Rule, class = void>
+struct checks_undecided_rows : std::false_type {};
+
+template <class Rule>
+struct checks_undecided_rows<Rule, std::void_t<decltype(Rule::checks_undecided_rows)>>
+    : std::bool_constant<Rule::checks_undecided_rows> {};
 
 // Refuses the first of the rows that defect<T> refuses.
 template <class... T, std::size_t... K>
@@ -96,8 +108,14 @@ struct RowRule {
     }
 
     void operator()(const double *const rows[], Result *out) const {
-        if (!valid(rows, std::index_sequence_for<T...>{})) refuse(rows);
-        *out = evaluate(rows, std::index_sequence_for<T...>{});
+        if constexpr (checks_undecided_rows<Rule>::value) {
+            const Result answer = evaluate(rows, std::index_sequence_for<T...>{});
+            if (answer == 0 && !valid(rows, std::index_sequence_for<T...>{})) refuse(rows);
+            *out = answer;
+        } else {
+            if (!valid(rows, std::index_sequence_for<T...>{})) refuse(rows);
+            *out = evaluate(rows, std::index_sequence_for<T...>{});
+        }
         ++row;
     }
 };
