@@ -73,6 +73,18 @@ py::object as_proper(const double *row, F &&f) {
     return f(tag<T>{}, row);
 }
 
+// f(a, b) with the rows a of class A and b of class B read into kernel K as
+// what they are as point sets (as_proper).
+template <class K, class A, class B, class F>
+py::object with_proper_pair(const double *a, const double *b, F &&f) {
+    return as_proper<A>(a, [&](auto a_set, const double *a_row) {
+        return as_proper<B>(b, [&](auto b_set, const double *b_row) {
+            return f(shape<typename decltype(a_set)::type>::template in<K>(a_row),
+                     shape<typename decltype(b_set)::type>::template in<K>(b_row));
+        });
+    });
+}
+
 // f(a's row, b's row, tag<A>{}, tag<B>{}), both rows checked.
 template <class List, class F>
 py::object with_checked_pair(py::handle a, py::handle b, List list, F &&f) {

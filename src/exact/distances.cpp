@@ -30,14 +30,10 @@ struct SquaredDistance {
 void register_distances(py::module_ &m) {
     m.def("squared_distance", [](py::handle a, py::handle b) {
         return with_checked_pair(a, b, Measurable{}, [](const double *ra, const double *rb, auto a_tag, auto b_tag) {
-            return as_proper<typename decltype(a_tag)::type>(ra, [&](auto a_set, const double *a_row) {
-                return as_proper<typename decltype(b_tag)::type>(rb, [&](auto b_set, const double *b_row) {
-                    using A = typename decltype(a_set)::type;
-                    using B = typename decltype(b_set)::type;
-                    return py::float_(SquaredDistance::eval(shape<A>::template in<Rational>(a_row),
-                                                            shape<B>::template in<Rational>(b_row)));
+            return with_proper_pair<Rational, typename decltype(a_tag)::type, typename decltype(b_tag)::type>(
+                ra, rb, [](const auto &a_set, const auto &b_set) {
+                    return py::float_(SquaredDistance::eval(a_set, b_set));
                 });
-            });
         });
     });
     m.def("point_squared_distance_rows", [](int lead_ndim, const py::array &p, const py::array &q) {

@@ -23,14 +23,8 @@ bool do_intersect(const A &a, const B &b) {
 void register_do_intersect(py::module_ &m) {
     m.def("do_intersect", [](py::handle a, py::handle b) {
         return with_checked_pair(a, b, Intersectable{}, [](const double *ra, const double *rb, auto a_tag, auto b_tag) {
-            return as_proper<typename decltype(a_tag)::type>(ra, [&](auto a_set, const double *a_row) {
-                return as_proper<typename decltype(b_tag)::type>(rb, [&](auto b_set, const double *b_row) {
-                    using A = typename decltype(a_set)::type;
-                    using B = typename decltype(b_set)::type;
-                    return py::bool_(
-                        do_intersect(shape<A>::template in<Epick>(a_row), shape<B>::template in<Epick>(b_row)));
-                });
-            });
+            return with_proper_pair<Epick, typename decltype(a_tag)::type, typename decltype(b_tag)::type>(
+                ra, rb, [](const auto &a_set, const auto &b_set) { return py::bool_(do_intersect(a_set, b_set)); });
         });
     });
     m.def("segments_do_intersect_rows", [](int lead_ndim, const py::array &a, const py::array &b) {

@@ -94,15 +94,10 @@ template <class A, class B>
 py::object intersection(const double *a, const double *b) {
     if constexpr (constructed<A, B>()) {
         const ToPython to_python{{}, std::is_same_v<A, Bbox2> && std::is_same_v<B, Bbox2>};
-        return as_proper<A>(a, [&](auto a_set, const double *a_row) {
-            return as_proper<B>(b, [&](auto b_set, const double *b_row) {
-                using U = typename decltype(a_set)::type;
-                using V = typename decltype(b_set)::type;
-                const auto result =
-                    CGAL::intersection(shape<U>::template in<Rational>(a_row), shape<V>::template in<Rational>(b_row));
-                if (!result) return py::none().cast<py::object>();
-                return visit_answer(to_python, *result);
-            });
+        return with_proper_pair<Rational, A, B>(a, b, [&](const auto &a_set, const auto &b_set) {
+            const auto result = CGAL::intersection(a_set, b_set);
+            if (!result) return py::none().cast<py::object>();
+            return visit_answer(to_python, *result);
         });
     } else {
         throw py::type_error(std::string("intersection: the library constructs no intersection of ") +
