@@ -103,7 +103,7 @@ struct Circumcircle {
     template <class C>
     void operator()(const C *const row[], Result *out) const {
         const C *v = row[0];
-        const auto c = circumcircle(xy<C>{v[0], v[1]}, xy<C>{v[2], v[3]}, xy<C>{v[4], v[5]});
+        const auto c = circumcircle(vertex_of(v, 0), vertex_of(v, 1), vertex_of(v, 2));
         constexpr std::size_t stride = loops::width(result);
         store(out, stride, c.center.x);
         store(out + 1, stride, c.center.y);
