@@ -44,15 +44,26 @@ py::object with_class(py::handle object, const char *name, class_list<T...> list
     return result;
 }
 
+template <class T>
+constexpr bool is_rectangle = std::is_same_v<T, IsoRectangle2> || std::is_same_v<T, Bbox2>;
+
 // f(tag<U>{}, row') for what the object of class T in `row` is as a point
-// set: a segment whose endpoints coincide is that point, a degenerate
-// triangle the segment between its extreme vertices (or its one point).
-// CGAL's intersection and distance code divides by a segment's extent or
-// asserts on collinear vertices for these, so they are given as what they
-// are; the answer (the set, the distance) is the same.
-template <class T, class F>
+// set, read against an object of class Other: a segment whose endpoints
+// coincide is that point, a degenerate triangle the segment between its
+// extreme vertices (or its one point), a rectangle of zero width or height
+// the segment between its corners (or its one point). CGAL's intersection
+// and distance code divides by a segment's extent or asserts on collinear
+// vertices for the first two, and a rectangle meets a triangle through its
+// two halves, which need its width and height (intersection.cpp); given as
+// what they are, the answer (the set, the distance) is the same. Two exceptions keep the class's own
+// rules: a rectangle against a rectangle (their intersection is a
+// rectangle, degenerate or not), and a segment or rectangle against a
+// circle (do_intersect's rule for the class, a disk against a segment and a
+// curve against a rectangle, holds for every extent in CGAL's code).
+template <class T, class Other, class F>
 py::object as_proper(const double *row, F &&f) {
-    if constexpr (std::is_same_v<T, Segment2>) {
+    constexpr bool against_circle = std::is_same_v<Other, Circle2>;
+    if constexpr (std::is_same_v<T, Segment2> && !against_circle) {
         if (row[0] == row[2] && row[1] == row[3]) return f(tag<Point2>{}, row);
     } else if constexpr (std::is_same_v<T, Triangle2>) {
         const auto t = shape<Triangle2>::in<Epick>(row);
@@ -69,6 +80,11 @@ py::object as_proper(const double *row, F &&f) {
             if (hull[0] == hull[2] && hull[1] == hull[3]) return f(tag<Point2>{}, hull);
             return f(tag<Segment2>{}, hull);
         }
+    } else if constexpr (is_rectangle<T> && !is_rectangle<Other> && !against_circle) {
+        // The row (xmin, ymin, xmax, ymax) read as a segment is the diagonal
+        // from corner to corner, the whole rectangle when it is flat.
+        if (row[0] == row[2] && row[1] == row[3]) return f(tag<Point2>{}, row);
+        if (row[0] == row[2] || row[1] == row[3]) return f(tag<Segment2>{}, row);
     }
     return f(tag<T>{}, row);
 }
@@ -77,8 +93,8 @@ py::object as_proper(const double *row, F &&f) {
 // what they are as point sets (as_proper).
 template <class K, class A, class B, class F>
 py::object with_proper_pair(const double *a, const double *b, F &&f) {
-    return as_proper<A>(a, [&](auto a_set, const double *a_row) {
-        return as_proper<B>(b, [&](auto b_set, const double *b_row) {
+    return as_proper<A, B>(a, [&](auto a_set, const double *a_row) {
+        return as_proper<B, A>(b, [&](auto b_set, const double *b_row) {
             return f(shape<typename decltype(a_set)::type>::template in<K>(a_row),
                      shape<typename decltype(b_set)::type>::template in<K>(b_row));
         });

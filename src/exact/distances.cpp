@@ -4,7 +4,11 @@
 // CGAL 5.5's ray-ray distance calls the kernel's internal orientation of two
 // vectors without including its declaration.
 #include <CGAL/Kernel/global_functions_internal_2.h>
+#include <CGAL/intersections.h>
 #include <CGAL/squared_distance_2.h>
+
+#include <algorithm>
+#include <type_traits>
 
 #include "exact/dispatch.hpp"
 #include "exact/registry.hpp"
@@ -16,12 +20,34 @@ namespace {
 
 using Measurable = class_list<Point2, Line2, Segment2, Ray2, Triangle2>;
 
+// CGAL's distances to a triangle (distance_index in Point_2_Triangle_2,
+// which its segment, ray and triangle distances call too) pick the wrong
+// vertex for some points outside the triangle: from (4, 4) to the triangle
+// (0, 0), (3, 1), (2, 2) they answer the vertex (0, 0), at 32, where (2, 2)
+// is at 8, whatever the rounding (the rational kernel gives 32 as well). A
+// triangle is its closed region, so the distance is 0 when the shape meets
+// it and otherwise the least distance to one of its edges.
+template <class A, class B>
+Rational::FT exact_squared_distance(const A &a, const B &b) {
+    if constexpr (std::is_same_v<B, Rational::Triangle_2>) {
+        if (CGAL::do_intersect(a, b)) return 0;
+        Rational::FT least = exact_squared_distance(a, Rational::Segment_2(b.vertex(0), b.vertex(1)));
+        for (int i = 1; i < 3; ++i)
+            least = std::min(least, exact_squared_distance(a, Rational::Segment_2(b.vertex(i), b.vertex(i + 1))));
+        return least;
+    } else if constexpr (std::is_same_v<A, Rational::Triangle_2>) {
+        return exact_squared_distance(b, a);
+    } else {
+        return CGAL::squared_distance(a, b);
+    }
+}
+
 struct SquaredDistance {
     using Kernel = Rational;
     using Result = double;
     template <class A, class B>
     static double eval(const A &a, const B &b) {
-        return nearest_double(CGAL::squared_distance(a, b));
+        return nearest_double(exact_squared_distance(a, b));
     }
 };
 

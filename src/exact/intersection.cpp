@@ -2,6 +2,7 @@
 // arithmetic, every coordinate of the result then rounded once to the
 // nearest double. The segment rows first ask the filtered kernel whether the
 // segments meet, so pairs that do not cost no rational arithmetic.
+#include <CGAL/convex_hull_2.h>
 #include <CGAL/intersections.h>
 
 #include <boost/variant/apply_visitor.hpp>
@@ -9,6 +10,7 @@
 #include <boost/variant/static_visitor.hpp>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <type_traits>
 #include <variant>
@@ -90,14 +92,67 @@ struct ToPython : boost::static_visitor<py::object> {
     }
 };
 
+// The vertices of an intersection that is a point or a convex polygon.
+struct Vertices : boost::static_visitor<void> {
+    std::vector<Rational::Point_2> &into;
+
+    void operator()(const Rational::Point_2 &p) const { into.push_back(p); }
+    void operator()(const Rational::Segment_2 &s) const { into.insert(into.end(), {s.source(), s.target()}); }
+    void operator()(const Rational::Triangle_2 &t) const {
+        into.insert(into.end(), {t.vertex(0), t.vertex(1), t.vertex(2)});
+    }
+    void operator()(const std::vector<Rational::Point_2> &polygon) const {
+        into.insert(into.end(), polygon.begin(), polygon.end());
+    }
+};
+
+// CGAL's triangle-rectangle intersection (Iso_rectangle_2_Triangle_2)
+// walks the triangle's edges around the rectangle's sides and keeps only
+// the points where they cross: where an edge runs along a side or through a
+// corner it repeats corners, adds the whole rectangle or loses the answer.
+// The rectangle is the union of two triangles and the intersection is
+// convex, so it is the convex hull of the library's two triangle-triangle
+// intersections, which hold in every such case. The rectangle has width
+// and height here (as_proper).
+py::object triangle_rectangle_intersection(const Rational::Triangle_2 &t, const Rational::Iso_rectangle_2 &r,
+                                           const ToPython &to_python) {
+    std::vector<Rational::Point_2> vertices;
+    for (const Rational::Triangle_2 &half : {Rational::Triangle_2(r.vertex(0), r.vertex(1), r.vertex(2)),
+                                             Rational::Triangle_2(r.vertex(0), r.vertex(2), r.vertex(3))}) {
+        if (const auto result = CGAL::intersection(t, half)) visit_answer(Vertices{{}, vertices}, *result);
+    }
+    std::vector<Rational::Point_2> hull;
+    CGAL::convex_hull_2(vertices.begin(), vertices.end(), std::back_inserter(hull));
+    switch (hull.size()) {
+    case 0:
+        return py::none();
+    case 1:
+        return to_python(hull[0]);
+    case 2:
+        return to_python(Rational::Segment_2(hull[0], hull[1]));
+    case 3:
+        return to_python(Rational::Triangle_2(hull[0], hull[1], hull[2]));
+    default:
+        return to_python(hull);
+    }
+}
+
 template <class A, class B>
 py::object intersection(const double *a, const double *b) {
     if constexpr (constructed<A, B>()) {
         const ToPython to_python{{}, std::is_same_v<A, Bbox2> && std::is_same_v<B, Bbox2>};
         return with_proper_pair<Rational, A, B>(a, b, [&](const auto &a_set, const auto &b_set) {
-            const auto result = CGAL::intersection(a_set, b_set);
-            if (!result) return py::none().cast<py::object>();
-            return visit_answer(to_python, *result);
+            using SetA = std::decay_t<decltype(a_set)>;
+            using SetB = std::decay_t<decltype(b_set)>;
+            if constexpr (std::is_same_v<SetA, Rational::Triangle_2> && std::is_same_v<SetB, Rational::Iso_rectangle_2>)
+                return triangle_rectangle_intersection(a_set, b_set, to_python);
+            else if constexpr (std::is_same_v<SetA, Rational::Iso_rectangle_2> && std::is_same_v<SetB, Rational::Triangle_2>)
+                return triangle_rectangle_intersection(b_set, a_set, to_python);
+            else {
+                const auto result = CGAL::intersection(a_set, b_set);
+                if (!result) return py::none().cast<py::object>();
+                return visit_answer(to_python, *result);
+            }
         });
     } else {
         throw py::type_error(std::string("intersection: the library constructs no intersection of ") +
