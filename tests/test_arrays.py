@@ -18,6 +18,7 @@ from tarvelo import (
 SPECIAL = [0.0, -0.0, 1.0, -1.0, 0.5, -2.5, 3.0, math.inf, -math.inf, math.nan, -math.nan, 5e-324, -5e-324,
            2.2250738585072014e-308, 1e-300, 1e300, 1.7976931348623157e308, -1.7976931348623157e308, 0.1]
 ROWS = 301  # odd: the loops take two rows at a time and the last alone
+GIL_FREE_ROWS = 2049  # from 2048 rows on the loops run without the GIL, in blocks of their own
 
 
 def numbers(source, shape, seed):
@@ -50,8 +51,8 @@ CORE = {"point": (2,), "vector": (2,), "triangle": (3, 2), "segment": (2, 2), "r
         "box": (4,), "rectangle": (4,), "circle": (4,)}
 
 
-def rows(layout, source, seed):
-    data = numbers(source, (ROWS,) + CORE[layout], seed)
+def rows(layout, source, seed, count=ROWS):
+    data = numbers(source, (count,) + CORE[layout], seed)
     if layout == "circle":
         data[:, 3] = np.sign(np.nan_to_num(data[:, 3]))
         data[data[:, 3] == 0] = fields(OBJECT["circle"]([0.0, 0.0, 0.0, 0.0]))
@@ -128,14 +129,15 @@ FAMILIES.update({
     for i, t in enumerate(TRANSFORMATIONS)})
 
 
+@pytest.mark.parametrize("count", [ROWS, GIL_FREE_ROWS])
 @pytest.mark.parametrize("source", SOURCES)
 @pytest.mark.parametrize("name", FAMILIES)
-def test_every_row_gives_the_scalar_methods_bits(name, source):
+def test_every_row_gives_the_scalar_methods_bits(name, source, count):
     layouts, array_function, scalar_function, dtype = FAMILIES[name]
-    operands = [rows(layout, source, seed) for seed, layout in enumerate(layouts)]
+    operands = [rows(layout, source, seed, count) for seed, layout in enumerate(layouts)]
     result = array_function(*operands)
     expected = [scalar_function(*(OBJECT[layout](op[i]) for layout, op in zip(layouts, operands)))
-                for i in range(ROWS)]
+                for i in range(count)]
     assert same(result, expected, dtype)
 
 
