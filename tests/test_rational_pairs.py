@@ -270,11 +270,15 @@ def mismatch(got, expected, a_cls, b_cls):
     if got is None:
         return "None where they meet", f"expected {expected_repr(expected)}, got None"
     wrong = f"expected {expected_repr(expected)}, got {got!r}"
-    if kind in ("point", "segment") and type(got) in (IsoRectangle2, Bbox2):
+    if a_cls in RECTANGLES and b_cls in RECTANGLES:
+        # Two rectangles meet in a rectangle (a box for two boxes), flat or a
+        # single point included, as the library constructs it.
+        wanted = Bbox2 if a_cls == b_cls == "Bbox2" else IsoRectangle2
+        if type(got) is not wanted:
+            return f"{type(got).__name__} for two rectangles", wrong
         corners = {got_point(p) for p in vertices_of(got)}
-        if corners == {rounded(p) for p in expected[1:]}:
-            return f"degenerate {type(got).__name__} for a {kind} (right bounds)", wrong
-        return "wrong set", wrong
+        exact_corners = expected[1] if kind == "polygon" else expected[1:]
+        return None if corners == {rounded(p) for p in exact_corners} else ("wrong set", wrong)
     wanted = {"point": Point2, "segment": Segment2, "ray": Ray2, "line": Line2}.get(kind)
     if wanted is not None and type(got) is not wanted:
         return f"{type(got).__name__} for a {kind}", wrong
@@ -298,10 +302,6 @@ def mismatch(got, expected, a_cls, b_cls):
         same = (a, b) != (0, 0) and a * d[0] + b * d[1] == 0 and a * p[0] + b * p[1] + c == 0
         return None if same else ("wrong set", wrong)
     # two-dimensional
-    if a_cls in RECTANGLES and b_cls in RECTANGLES:
-        wanted = Bbox2 if a_cls == b_cls == "Bbox2" else IsoRectangle2
-        if type(got) is not wanted:
-            return f"{type(got).__name__} for a rectangle", wrong
     corners = vertices_of(got)
     if corners is None:
         return f"{type(got).__name__} for a polygon", wrong
@@ -520,7 +520,7 @@ FOUND_CASES = [
      ("segment", (0, 0), (0, 1))),
     ("intersection", ("Triangle2", ((0.0, 1.0), (1.0, -2.0), (0.0, 3.0))), ("IsoRectangle2", (1.0, -2.0, 2.0, -2.0)),
      ("point", (1, -2))),
-    # two rectangles meeting in a segment or a point: a Segment2 or a Point2, not a flat rectangle
+    # two rectangles meeting in a segment or a point: the flat rectangle (box) with those corners
     ("intersection", ("IsoRectangle2", (0.0, 0.0, 0.0, 1.0)), ("IsoRectangle2", (0.0, 0.0, 1.0, 1.0)),
      ("segment", (0, 0), (0, 1))),
     ("intersection", ("Bbox2", (0.0, 0.0, 1.0, 1.0)), ("Bbox2", (1.0, 1.0, 2.0, 2.0)), ("point", (1, 1))),

@@ -137,23 +137,62 @@ py::object triangle_rectangle_intersection(const Rational::Triangle_2 &t, const 
     }
 }
 
+// CGAL's ray-segment intersection (Ray_2_Segment_2), for a segment along
+// the ray's line and a ray that points towards smaller x (or, for a steep
+// segment, smaller y), returns the part of the segment behind the ray's
+// source: it pairs the source with the segment's larger end where the
+// smaller one is meant. Mirroring both shapes in the axes along which the
+// ray points backwards, an exact change of sign, makes the ray point
+// towards larger x and y, where the library is right; the answer is
+// mirrored back.
+struct Mirrored : boost::static_visitor<py::object> {
+    const ToPython &to_python;
+    const Rational::Aff_transformation_2 &mirror;
+
+    template <class Answer>
+    py::object operator()(const Answer &answer) const {
+        return to_python(answer.transform(mirror));
+    }
+};
+
+py::object ray_segment_intersection(const Rational::Ray_2 &r, const Rational::Segment_2 &s,
+                                    const ToPython &to_python) {
+    const Rational::Vector_2 d = r.to_vector();
+    const Rational::Aff_transformation_2 mirror(d.x() < 0 ? -1 : 1, 0, 0, d.y() < 0 ? -1 : 1);
+    const auto result = CGAL::intersection(r.transform(mirror), s.transform(mirror));
+    if (!result) return py::none();
+    return visit_answer(Mirrored{{}, to_python, mirror}, *result);
+}
+
+// The intersection of two point sets, with the workarounds above for the
+// pairs where the library's construction is wrong.
+template <class First, class Second, class A, class B>
+constexpr bool is_pair = std::is_same_v<A, First> && std::is_same_v<B, Second>;
+
+// The intersection of two point sets, with the workarounds above for the
+// pairs whose construction in the library is wrong.
+template <class A, class B>
+py::object construct(const A &a, const B &b, const ToPython &to_python) {
+    if constexpr (is_pair<Rational::Triangle_2, Rational::Iso_rectangle_2, A, B>) {
+        return triangle_rectangle_intersection(a, b, to_python);
+    } else if constexpr (is_pair<Rational::Ray_2, Rational::Segment_2, A, B>) {
+        return ray_segment_intersection(a, b, to_python);
+    } else if constexpr (is_pair<Rational::Triangle_2, Rational::Iso_rectangle_2, B, A> ||
+                         is_pair<Rational::Ray_2, Rational::Segment_2, B, A>) {
+        return construct(b, a, to_python);
+    } else {
+        const auto result = CGAL::intersection(a, b);
+        if (!result) return py::none();
+        return visit_answer(to_python, *result);
+    }
+}
+
 template <class A, class B>
 py::object intersection(const double *a, const double *b) {
     if constexpr (constructed<A, B>()) {
         const ToPython to_python{{}, std::is_same_v<A, Bbox2> && std::is_same_v<B, Bbox2>};
-        return with_proper_pair<Rational, A, B>(a, b, [&](const auto &a_set, const auto &b_set) {
-            using SetA = std::decay_t<decltype(a_set)>;
-            using SetB = std::decay_t<decltype(b_set)>;
-            if constexpr (std::is_same_v<SetA, Rational::Triangle_2> && std::is_same_v<SetB, Rational::Iso_rectangle_2>)
-                return triangle_rectangle_intersection(a_set, b_set, to_python);
-            else if constexpr (std::is_same_v<SetA, Rational::Iso_rectangle_2> && std::is_same_v<SetB, Rational::Triangle_2>)
-                return triangle_rectangle_intersection(b_set, a_set, to_python);
-            else {
-                const auto result = CGAL::intersection(a_set, b_set);
-                if (!result) return py::none().cast<py::object>();
-                return visit_answer(to_python, *result);
-            }
-        });
+        return with_proper_pair<Rational, A, B>(
+            a, b, [&](const auto &a_set, const auto &b_set) { return construct(a_set, b_set, to_python); });
     } else {
         throw py::type_error(std::string("intersection: the library constructs no intersection of ") +
                              registration<A>::info->type->tp_name + " and " + registration<B>::info->type->tp_name +
