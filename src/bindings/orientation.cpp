@@ -1,18 +1,8 @@
-// The module functions squared_distance and orientation, and the class
-// OrientationResult that orientation returns.
+// The module function orientation and the class OrientationResult it returns.
 #include "common/sign_rules.hpp"
 #include "common/value_class.hpp"
 #include "common/wrappers.hpp"
 #include "module/registry.hpp"
-
-void register_squared_distance(py::module_ &m) {
-    m.def(
-        "squared_distance",
-        [](double x1, double y1, double x2, double y2) {
-            return CGAL::squared_distanceC2(x1, y1, x2, y2);
-        },
-        py::arg("x1"), py::arg("y1"), py::arg("x2"), py::arg("y2"));
-}
 
 void register_OrientationResult(py::module_ &m) {
     value_class<OrientationResult>(m, "OrientationResult")

@@ -38,19 +38,19 @@ void register_Triangle2(py::module_ &m) {
              [](const Triangle2 &t, const Point2 &p) { return triangle_bounded_side(t.value, p.value); },
              py::arg("p"))
         .def("has_on_positive_side",
-             [](const Triangle2 &t, const Point2 &p) { return triangle_oriented_side(t.value, p.value) == 1; },
+             [](const Triangle2 &t, const Point2 &p) { return triangle_has_on_positive_side(t.value, p.value); },
              py::arg("p"))
         .def("has_on_negative_side",
-             [](const Triangle2 &t, const Point2 &p) { return triangle_oriented_side(t.value, p.value) == -1; },
+             [](const Triangle2 &t, const Point2 &p) { return triangle_has_on_negative_side(t.value, p.value); },
              py::arg("p"))
         .def("has_on_boundary",
-             [](const Triangle2 &t, const Point2 &p) { return triangle_bounded_side(t.value, p.value) == 0; },
+             [](const Triangle2 &t, const Point2 &p) { return triangle_has_on_boundary(t.value, p.value); },
              py::arg("p"))
         .def("has_on_bounded_side",
-             [](const Triangle2 &t, const Point2 &p) { return triangle_bounded_side(t.value, p.value) == 1; },
+             [](const Triangle2 &t, const Point2 &p) { return triangle_has_on_bounded_side(t.value, p.value); },
              py::arg("p"))
         .def("has_on_unbounded_side",
-             [](const Triangle2 &t, const Point2 &p) { return triangle_bounded_side(t.value, p.value) == -1; },
+             [](const Triangle2 &t, const Point2 &p) { return triangle_has_on_unbounded_side(t.value, p.value); },
              py::arg("p"))
         // Vertices 0, 2, 1.
         .def("opposite", [](const Triangle2 &t) { return Triangle2{t.value.opposite()}; })

@@ -67,13 +67,13 @@ inline Kernel::Vector_2 image(const AffTransformation2 &t, const Kernel::Vector_
     case Kind::translation:
         return v;
     case Kind::scaling:
-        return {f.m[0][0] * x, f.m[0][0] * y};
+        return {f.factor() * x, f.factor() * y};
     case Kind::rotation: {
-        const double cosine = f.m[0][0], sine = f.m[1][0];
+        const double cosine = f.cosine(), sine = f.sine();
         return {x * cosine - y * sine, x * sine + y * cosine};
     }
     case Kind::reflection: {
-        const double kappa = f.m[0][0], sigma = f.m[1][0];
+        const double kappa = f.kappa(), sigma = f.sigma();
         return {kappa * x + sigma * y, sigma * x - kappa * y};
     }
     case Kind::general:
@@ -87,7 +87,7 @@ inline Kernel::Point_2 image(const AffTransformation2 &t, const Kernel::Point_2 
     const double x = p.x(), y = p.y();
     switch (f.kind) {
     case Kind::translation:
-        return {x + f.m[0][2], y + f.m[1][2]};
+        return {x + f.tx(), y + f.ty()};
     case Kind::scaling:
     case Kind::rotation: {
         // About the origin: the point moves as its position vector does.
@@ -96,7 +96,7 @@ inline Kernel::Point_2 image(const AffTransformation2 &t, const Kernel::Point_2 
     }
     case Kind::reflection: {
         // About the base point q, in this order of operations.
-        const double kappa = f.m[0][0], sigma = f.m[1][0];
+        const double kappa = f.kappa(), sigma = f.sigma();
         return {x * kappa + y * sigma - f.qx * kappa - f.qy * sigma + f.qx,
                 x * sigma - y * kappa - f.qx * sigma + f.qy * kappa + f.qy};
     }
@@ -115,7 +115,7 @@ inline Kernel::Point_2 image(const AffTransformation2 &t, const Kernel::Point_2 
 inline Kernel::Direction_2 image(const AffTransformation2 &t, const Kernel::Direction_2 &d) {
     const AffineMap &f = *t.map;
     if (f.kind == Kind::scaling) {
-        const double s = f.m[0][0];
+        const double s = f.factor();
         if (s > 0.0) return d;
         if (s < 0.0) return {-d.dx(), -d.dy()};
     }
@@ -225,13 +225,13 @@ inline AffTransformation2 product(const AffTransformation2 &a, const AffTransfor
     if (f.kind == g.kind) {
         switch (f.kind) {
         case Kind::translation:
-            return translation(f.m[0][2] + g.m[0][2], f.m[1][2] + g.m[1][2]);
+            return translation(f.tx() + g.tx(), f.ty() + g.ty());
         case Kind::rotation: {
-            const double sa = f.m[1][0], ca = f.m[0][0], sb = g.m[1][0], cb = g.m[0][0];
+            const double sa = f.sine(), ca = f.cosine(), sb = g.sine(), cb = g.cosine();
             return rotation(sa * cb + ca * sb, ca * cb - sa * sb);
         }
         case Kind::scaling:
-            return scaling(f.m[0][0] * g.m[0][0]);
+            return scaling(f.factor() * g.factor());
         case Kind::general:
         case Kind::reflection:
             break;
@@ -248,11 +248,11 @@ inline AffTransformation2 inverse(const AffTransformation2 &t) {
     const AffineMap &f = *t.map;
     switch (f.kind) {
     case Kind::translation:
-        return translation(-f.m[0][2], -f.m[1][2]);
+        return translation(-f.tx(), -f.ty());
     case Kind::scaling:
-        return scaling(1.0 / f.m[0][0]);
+        return scaling(1.0 / f.factor());
     case Kind::rotation:
-        return rotation(-f.m[1][0], f.m[0][0]);
+        return rotation(-f.sine(), f.cosine());
     case Kind::reflection:
         return matrix(f.m[0][0], f.m[0][1], f.m[0][2], f.m[1][0], f.m[1][1], f.m[1][2]);
     case Kind::general:
@@ -272,11 +272,11 @@ inline double entry(const AffTransformation2 &t, int i, int j) {
     switch (f.kind) {
     case Kind::translation:
         if (i == j) return 1.0;
-        if (j == 2) return i == 0 ? f.m[0][2] : f.m[1][2];
+        if (j == 2) return i == 0 ? f.tx() : f.ty();
         return 0.0;
     case Kind::scaling:
         if (i != j) return 0.0;
-        return i == 2 ? 1.0 : f.m[0][0];
+        return i == 2 ? 1.0 : f.factor();
     case Kind::rotation:
     case Kind::reflection:
         if (i == 0 || i == 1) return 0 <= j && j <= 2 ? f.m[i][j] : 0.0;

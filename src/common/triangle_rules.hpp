@@ -100,6 +100,27 @@ inline int triangle_oriented_side(const Kernel::Triangle_2 &t, const Kernel::Poi
     return triangle_oriented_side(row.v, row.p);
 }
 
+// The has_on_ tests are the kernel's, on the two side tests.
+inline bool triangle_has_on_positive_side(const Kernel::Triangle_2 &t, const Kernel::Point_2 &p) {
+    return triangle_oriented_side(t, p) == 1;
+}
+
+inline bool triangle_has_on_negative_side(const Kernel::Triangle_2 &t, const Kernel::Point_2 &p) {
+    return triangle_oriented_side(t, p) == -1;
+}
+
+inline bool triangle_has_on_boundary(const Kernel::Triangle_2 &t, const Kernel::Point_2 &p) {
+    return triangle_bounded_side(t, p) == 0;
+}
+
+inline bool triangle_has_on_bounded_side(const Kernel::Triangle_2 &t, const Kernel::Point_2 &p) {
+    return triangle_bounded_side(t, p) == 1;
+}
+
+inline bool triangle_has_on_unbounded_side(const Kernel::Triangle_2 &t, const Kernel::Point_2 &p) {
+    return triangle_bounded_side(t, p) == -1;
+}
+
 // The sign of the turn v0, v1, v2: Triangle_2::orientation.
 inline int triangle_orientation(const Kernel::Triangle_2 &t) {
     return orientation_of(t.vertex(0), t.vertex(1), t.vertex(2));

@@ -77,6 +77,17 @@ struct AffineMap : boost::intrusive_ref_counter<AffineMap, boost::thread_unsafe_
     Kind kind;
     double m[2][3];
     double qx, qy;
+
+    // What a kind keeps in the matrix, by name: a scaling's factor, a
+    // rotation's cosine and sine, a reflection's kappa = cos 2φ and
+    // sigma = sin 2φ, a translation's vector.
+    double factor() const { return m[0][0]; }
+    double cosine() const { return m[0][0]; }
+    double sine() const { return m[1][0]; }
+    double kappa() const { return m[0][0]; }
+    double sigma() const { return m[1][0]; }
+    double tx() const { return m[0][2]; }
+    double ty() const { return m[1][2]; }
 };
 
 // A handle to a shared affine map: copies share the map.
