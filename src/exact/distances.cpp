@@ -27,7 +27,8 @@ struct SquaredDistance {
 };
 
 // The rows of a point and a point, a segment or a line: the filter of
-// exact/filtered_rounding.hpp, and SquaredDistance on the rows it leaves.
+// exact/filtered_rounding.hpp (FilteredRows runs it on two rows at a time),
+// and SquaredDistance on the rows it leaves.
 struct FilteredSquaredDistance {
     using Kernel = Epick;
     using Result = double;
@@ -56,6 +57,32 @@ struct FilteredSquaredDistance {
     }
 };
 
+struct PointFilter {
+    template <class C>
+    static truth_of<C> decide(const C *const rows[], C &out) {
+        return filtered::squared_distance(rows[0][0], rows[0][1], rows[1][0], rows[1][1], out);
+    }
+};
+
+struct SegmentFilter {
+    template <class C>
+    static truth_of<C> decide(const C *const rows[], C &out) {
+        const C *s = rows[1];
+        return filtered::squared_distance(rows[0][0], rows[0][1], s[0], s[1], s[2], s[3], out);
+    }
+};
+
+struct LineFilter {
+    template <class C>
+    static truth_of<C> decide(const C *const rows[], C &out) {
+        const C *l = rows[1];
+        return filtered::squared_distance_to_line(rows[0][0], rows[0][1], l[0], l[1], l[2], out);
+    }
+};
+
+template <class Filter, class T>
+using DistanceRows = FilteredRows<Filter, FilteredSquaredDistance, Point2, T>;
+
 }  // namespace
 
 void register_distances(py::module_ &m) {
@@ -69,15 +96,15 @@ void register_distances(py::module_ &m) {
     });
     m.def("point_squared_distance_rows", [](int lead_ndim, const py::array &p, const py::array &q) {
         const filtered::Call call;
-        return loops::apply(RowRule<FilteredSquaredDistance, Point2, Point2>{}, lead_ndim, p, q);
+        return loops::apply(DistanceRows<PointFilter, Point2>{}, lead_ndim, p, q);
     });
     m.def("segment_squared_distance_rows", [](int lead_ndim, const py::array &p, const py::array &s) {
         const filtered::Call call;
-        return loops::apply(RowRule<FilteredSquaredDistance, Point2, Segment2>{}, lead_ndim, p, s);
+        return loops::apply(DistanceRows<SegmentFilter, Segment2>{}, lead_ndim, p, s);
     });
     m.def("line_squared_distance_rows", [](int lead_ndim, const py::array &p, const py::array &l) {
         const filtered::Call call;
-        return loops::apply(RowRule<FilteredSquaredDistance, Point2, Line2>{}, lead_ndim, p, l);
+        return loops::apply(DistanceRows<LineFilter, Line2>{}, lead_ndim, p, l);
     });
     m.def("_rational_rows", [] { return rational_rows; },
           "The rows that the last filtered row function called in this thread (the squared distances and the "
