@@ -113,9 +113,17 @@ TARVELO_FILTER_INLINE double_pair abs_of(double_pair v) {
 }
 
 TARVELO_FILTER_INLINE double select(bool m, double a, double b) { return m ? a : b; }
+// By the SSE2 and, and-not and or: GCC turns the same written with vector
+// operators into a conditional move per lane.
 TARVELO_FILTER_INLINE double_pair select(mask_pair m, double_pair a, double_pair b) {
+#if defined(__SSE2__)
+    const __m128d mask = reinterpret_cast<__m128d>(m);
+    return reinterpret_cast<double_pair>(_mm_or_pd(_mm_and_pd(mask, reinterpret_cast<__m128d>(a)),
+                                                   _mm_andnot_pd(mask, reinterpret_cast<__m128d>(b))));
+#else
     return reinterpret_cast<double_pair>((m & reinterpret_cast<mask_pair>(a)) |
                                          (~m & reinterpret_cast<mask_pair>(b)));
+#endif
 }
 
 // Bit k set where lane k holds.
@@ -215,27 +223,33 @@ TARVELO_FILTER_INLINE truth_of<C> in_range(C v) {
     return (a == 0.0) | ((a >= 0x1p-200) & (a <= 0x1p200));
 }
 
-// Half the distance from r to its nearest neighbour on the nearer side,
+// Half the distance from r >= 0 to its nearest neighbour on the nearer side,
 // which is the one towards zero (for a power of two, half as far as the
-// other): half of |r| minus its predecessor, the double whose bits are one
+// other): half of r minus its predecessor, the double whose bits are one
 // less, both exact for a normal r. Nothing usable for 0 (a NaN) nor for
-// subnormals and the smallest normals (0).
+// subnormals and the smallest normals (0). For an infinite r it is infinite:
+// each construction's hi is infinite only with an infinite or NaN lo or err.
 template <class C>
-TARVELO_FILTER_INLINE C half_gap(C r) {
-    const C a = abs_of(r);
-    return (a - from_bits(bits_of(a) - 1)) * 0.5;
+TARVELO_FILTER_INLINE C half_gap_of_positive(C r) {
+    return (r - from_bits(bits_of(r) - 1)) * 0.5;
 }
 
 // Whether v decides its rounding: the exact value x satisfies
-// |x - hi| <= |lo| + err < half_gap(hi), so x lies strictly inside hi's
-// rounding interval (never on its boundary, where a tie would be) and rounds
-// to hi. Zero (whose sign the rational path decides) and subnormals are
+// |x - hi| <= |lo| + err < half_gap_of_positive(|hi|), so x lies strictly
+// inside hi's rounding interval (never on its boundary, where a tie would
+// be) and rounds to hi. Zero (whose sign the rational path decides) and subnormals are
 // never taken; the constructions check the magnitudes their proofs need.
 // fl(|lo| + err) < g implies |lo| + err < g, rounding being monotonic and g
 // a double. A NaN or an infinity anywhere (an overflow) fails the comparison.
 template <class C>
 TARVELO_FILTER_INLINE truth_of<C> decided(const bounded<C> &v) {
-    return abs_of(v.lo) + v.err < half_gap(v.hi);
+    return abs_of(v.lo) + v.err < half_gap_of_positive(abs_of(v.hi));
+}
+
+// The same for a value known not to be negative (a squared distance).
+template <class C>
+TARVELO_FILTER_INLINE truth_of<C> decided_positive(const bounded<C> &v) {
+    return abs_of(v.lo) + v.err < half_gap_of_positive(v.hi);
 }
 
 // ---- Exact-input building blocks ---------------------------------------------
@@ -249,19 +263,26 @@ TARVELO_FILTER_INLINE truth_of<C> decided(const bounded<C> &v) {
 // neglected squares are at most u^2 W: in all 12u^2(1 + 5u) sh + 4 eta,
 // within err = 16u^2 sh = 2^-102 sh when sh >= 2^-960. The final
 // fast_two_sum is exact (|t| <= 4.1u sh); err <= 16u^2(1 + 6u) hi. The
-// squares are exact when each is of 0 or at least 2^-960 (checked, else err
-// is infinite); a head beyond 2^995, whose splitting overflows, or a sum
-// beyond the largest double, ends in an infinity or a NaN, which decided()
-// refuses.
+// squares are exact, and the bound holds, where each is of 0 or at least
+// 2^-960: `exact` tells where (in_range heads always are); a head beyond
+// 2^995, whose splitting overflows, or a sum beyond the largest double, ends
+// in an infinity or a NaN, which decided() refuses.
 template <class C>
-TARVELO_FILTER_INLINE bounded<C> sum_of_squares(dd<C> x, dd<C> y) {
+TARVELO_FILTER_INLINE bounded<C> sum_of_squares(dd<C> x, dd<C> y, truth_of<C> &exact) {
     const dd<C> a = two_square(x.hi), b = two_square(y.hi);
     const dd<C> s = two_sum(a.hi, b.hi);
     const C products = x.hi * x.lo + y.hi * y.lo;
     const C t = (s.lo + (a.lo + b.lo)) + 2.0 * products;
     const dd<C> r = fast_two_sum(s.hi, t);
-    const auto exact = ((x.hi == 0.0) | (a.hi >= 0x1p-960)) & ((y.hi == 0.0) | (b.hi >= 0x1p-960));
-    return {r.hi, r.lo, select(exact, s.hi * 0x1p-102, C{} + infinity)};
+    exact = ((x.hi == 0.0) | (a.hi >= 0x1p-960)) & ((y.hi == 0.0) | (b.hi >= 0x1p-960));
+    return {r.hi, r.lo, s.hi * 0x1p-102};
+}
+
+// For in_range heads.
+template <class C>
+TARVELO_FILTER_INLINE bounded<C> sum_of_squares(dd<C> x, dd<C> y) {
+    truth_of<C> exact;
+    return sum_of_squares(x, y, exact);
 }
 
 // x1 y2 - y1 x2 for exact inputs of in_range his. Each product
@@ -312,14 +333,15 @@ TARVELO_FILTER_INLINE dd<C> divide(dd<C> n, dd<C> d) {
 // c.err < 2 B(c.err) and |ch| >= B(ch) for the binades B, that is inside
 //   err = |q| (2^-100 + 5 B(c.err) / B(ch)),
 // which takes no division (a product that underflows is below 2^-17 u^2|q|).
-// e must have a finite err, and the quotient a magnitude in [2^-899, 2^899].
+// e must come from in_range heads, and the quotient have a magnitude in
+// [2^-899, 2^899].
 template <class C>
 TARVELO_FILTER_INLINE bounded<C> square_over(const bounded<C> &c, const bounded<C> &e) {
     const dd<C> n0 = two_square(c.hi);
     const dd<C> n{n0.hi, n0.lo + 2.0 * (c.hi * c.lo)};
     const dd<C> q = divide(n, dd<C>{e.hi, e.lo});
     const C a = abs_of(q.hi);
-    const auto valid = (c.err < abs_of(c.hi) * 0x1p-30) & (e.err < infinity) & (a >= 0x1p-899) & (a <= 0x1p899);
+    const auto valid = (c.err < abs_of(c.hi) * 0x1p-30) & (a >= 0x1p-899) & (a <= 0x1p899);
     const C ratio = 5.0 * binade_of(c.err) * reciprocal_of_binade(binade_of(c.hi));
     const C err = a * (0x1p-100 + ratio);
     return {q.hi, q.lo, select(valid, err, C{} + infinity)};
@@ -349,9 +371,10 @@ struct dot_sign {
 // |p - q|^2 rounded to nearest, where the filter decides it.
 template <class C>
 TARVELO_FILTER_INLINE truth_of<C> squared_distance(C px, C py, C qx, C qy, C &out) {
-    const bounded<C> v = sum_of_squares(two_diff(px, qx), two_diff(py, qy));
+    truth_of<C> exact;
+    const bounded<C> v = sum_of_squares(two_diff(px, qx), two_diff(py, qy), exact);
     out = v.hi;
-    return decided(v);
+    return exact & decided_positive(v);
 }
 
 // The squared distance of p to the segment ab, as CGAL's
@@ -381,7 +404,7 @@ TARVELO_FILTER_INLINE truth_of<C> squared_distance(C px, C py, C ax, C ay, C bx,
                        select(on_line, line.err, endpoint.err)};
     out = v.hi;
     return in_range(dx.hi) & in_range(dy.hi) & in_range(sx.hi) & in_range(sy.hi) & in_range(gx.hi) &
-           in_range(gy.hi) & (at_source | at_target | on_line) & decided(v);
+           in_range(gy.hi) & (at_source | at_target | on_line) & decided_positive(v);
 }
 
 // The squared distance of p to the line a x + b y + c = 0 (a, b not both 0),
@@ -401,7 +424,7 @@ TARVELO_FILTER_INLINE truth_of<C> squared_distance_to_line(C px, C py, C a, C b,
     const bounded<C> v = square_over(numerator, sum_of_squares(dd<C>{a, C{}}, dd<C>{b, C{}}));
     out = v.hi;
     return in_range(px) & in_range(py) & in_range(a) & in_range(b) &
-           ((ac == 0.0) | ((ac >= 0x1p-400) & (ac <= 0x1p400))) & decided(v);
+           ((ac == 0.0) | ((ac >= 0x1p-400) & (ac <= 0x1p400))) & decided_positive(v);
 }
 
 // The point where the segments a0a1 and b0b1 cross, for segments known to
