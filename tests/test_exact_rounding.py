@@ -8,6 +8,7 @@ the rows of the last call took."""
 import ctypes
 import ctypes.util
 import math
+import threading
 from fractions import Fraction as F
 
 import numpy as np
@@ -210,11 +211,11 @@ def test_ties_and_near_ties_of_point_distances(scale):
         # Exact ties go to the rational path, and so do the rows the filter's
         # bound cannot tell from one (2^-2j above it, for j near 25 and
         # beyond); rows farther from a tie do not.
-        ties, far = points[:, 1] == 0, points[:, 1] >= 2.0 ** -20
+        ties, far, near = points[:, 1] == 0, points[:, 1] >= 2.0 ** -20, points[:, 1] <= 2.0 ** -30
         call = lambda p, q: exact.squared_distance(p, q, kind=Point2)  # noqa: E731
         assert rational_rows_of(call, points, origin, rows=ties) == ties.sum()
         assert rational_rows_of(call, points, origin, rows=far) == 0
-        assert rational_rows_of(call, points, origin, rows=points[:, 1] <= 2.0 ** -30) == (points[:, 1] <= 2.0 ** -30).sum()
+        assert rational_rows_of(call, points, origin, rows=near) == near.sum()
         # x^2 is 1 modulo 8: the neighbour with an even significand is x^2 - 1.
         assert rows[ties].tolist() == [float(int(x) ** 2 - 1) for x in points[ties, 0]]
 
@@ -353,3 +354,24 @@ def test_rows_are_rounded_to_nearest_whatever_the_callers_rounding_mode():
     assert mode == upward
     for g, e in zip(got, expected):
         assert g.tobytes() == e.tobytes()
+
+
+def test_each_thread_counts_its_own_rows():
+    ties = tie_points(np.random.default_rng(13))
+    ties[:, 1] = 0.0  # every row an exact tie: all rational
+    ordinary = np.random.default_rng(14).normal(size=(ROWS, 2))
+    counts = {}
+    barrier = threading.Barrier(2)
+
+    def work(name, points):
+        barrier.wait()
+        for _ in range(5):
+            exact.squared_distance(points, np.zeros(2), kind=Point2)
+        counts[name] = _exact._rational_rows()
+
+    threads = [threading.Thread(target=work, args=args) for args in (("ties", ties), ("ordinary", ordinary))]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    assert counts == {"ties": ROWS, "ordinary": 0}
