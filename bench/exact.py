@@ -7,7 +7,12 @@ process (medians of interleaved rounds):
   determinant in the same row loop (plain_incircle, built by
   bench/prepare.sh into build/bench-baseline);
 - exact do_intersect of segment pairs against shapely 2's vectorised
-  intersects on the same pairs as line strings.
+  intersects on the same pairs as line strings;
+- exact squared distances of points to points and to segments, and the
+  exact intersection points of segment pairs, against the double kernel's
+  functions in the same row loop (plain_constructions, built beside
+  plain_incircle), with the number of rows each exact call evaluated in
+  rational arithmetic (the rest are decided by its double-double filter).
 
 Results go to build/bench/exact.json.
 """
@@ -22,11 +27,13 @@ import numpy as np
 ROOT = Path(__file__).resolve().parent.parent
 sys.path[:0] = [str(ROOT / "build" / "bench-baseline")]
 
+import plain_constructions  # noqa: E402
 import plain_incircle  # noqa: E402
 import shapely  # noqa: E402
 import tarvelo  # noqa: E402
 from paired import finish, median_seconds  # noqa: E402
-from tarvelo import exact  # noqa: E402
+from tarvelo import _exact, exact  # noqa: E402
+from tarvelo_core import Point2, Segment2  # noqa: E402
 
 N = 10**6
 RESULTS = ROOT / "build" / "bench" / "exact.json"
@@ -46,7 +53,27 @@ CASES = [
      lambda: plain_incircle.side_of_oriented_circle_rows(1, P, Q, R, S), "plain double determinant", 2.0),
     ("do_intersect(segments, segments)", lambda: tarvelo.do_intersect(A, B),
      lambda: shapely.intersects(LINES_A, LINES_B), "shapely.intersects", 0.1),
+    ("squared_distance(points, points)", lambda: exact.squared_distance(P, Q, kind=Point2),
+     lambda: plain_constructions.point_squared_distance_rows(1, P, Q), "double squared distance", 3.0),
+    ("squared_distance(points, segments)", lambda: exact.squared_distance(P, A, kind=Segment2),
+     lambda: plain_constructions.segment_squared_distance_rows(1, P, A), "double squared distance", 3.0),
+    ("intersection(segments, segments)", lambda: tarvelo.intersection(A, B),
+     lambda: plain_constructions.segments_intersection_rows(1, A, B), "double intersection", 3.0),
 ]
+
+# The cases whose exact call counts its rows evaluated in rational arithmetic.
+FILTERED = ("squared_distance(points, points)", "squared_distance(points, segments)",
+            "intersection(segments, segments)")
+
+
+def rational_rows():
+    """{operation: rows of one exact call that went to rational arithmetic}."""
+    counts = {}
+    for name, ours, *_ in CASES:
+        if name in FILTERED:
+            ours()
+            counts[name] = _exact._rational_rows()
+    return counts
 
 
 def main():
@@ -72,7 +99,12 @@ def main():
         print(f"{r['operation']:<{width}}  {r['ns_per_row']:>7.2f}  {r['rival']:<26} {r['rival_ns_per_row']:>7.2f}  "
               f"{r['time_ratio']:>6.3f}")
     print("\nratio: time of the exact call / time of the rival on the same rows.")
-    finish(missed, args.output, {"n": N, "rounds": args.rounds, "rows": rows, "targets_missed": missed})
+    counts = rational_rows()
+    print(f"\nrows evaluated in rational arithmetic (of {N}):")
+    for name, count in counts.items():
+        print(f"  {name:<{width}}  {count}")
+    finish(missed, args.output, {"n": N, "rounds": args.rounds, "rows": rows, "rational_rows": counts,
+                                 "targets_missed": missed})
 
 
 if __name__ == "__main__":

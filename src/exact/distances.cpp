@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "exact/dispatch.hpp"
+#include "exact/filtered_rounding.hpp"
 #include "exact/registry.hpp"
 #include "exact/rounding.hpp"
 #include "exact/rules.hpp"
@@ -51,6 +52,63 @@ struct SquaredDistance {
     }
 };
 
+// The rows of a point and a point, a segment or a line: the filter of
+// exact/filtered_rounding.hpp (FilteredRows runs it on two rows at a time),
+// and SquaredDistance on the rows it leaves.
+struct FilteredSquaredDistance {
+    using Kernel = Epick;
+    using Result = double;
+    using P = Epick::Point_2;
+    static Rational::Point_2 rational(const P &p) { return {p.x(), p.y()}; }
+    template <class A, class B>
+    static double rational_path(const A &a, const B &b) {
+        ++rational_rows;
+        return SquaredDistance::eval(a, b);
+    }
+    static double eval(const P &p, const P &q) {
+        double d;
+        if (filtered::squared_distance(p.x(), p.y(), q.x(), q.y(), d)) return d;
+        return rational_path(rational(p), rational(q));
+    }
+    static double eval(const P &p, const Epick::Segment_2 &s) {
+        double d;
+        const P &a = s.source(), &b = s.target();
+        if (filtered::squared_distance(p.x(), p.y(), a.x(), a.y(), b.x(), b.y(), d)) return d;
+        return rational_path(rational(p), Rational::Segment_2(rational(a), rational(b)));
+    }
+    static double eval(const P &p, const Epick::Line_2 &l) {
+        double d;
+        if (filtered::squared_distance_to_line(p.x(), p.y(), l.a(), l.b(), l.c(), d)) return d;
+        return rational_path(rational(p), Rational::Line_2(l.a(), l.b(), l.c()));
+    }
+};
+
+struct PointFilter {
+    template <class C>
+    static truth_of<C> decide(const C *const rows[], C &out) {
+        return filtered::squared_distance(rows[0][0], rows[0][1], rows[1][0], rows[1][1], out);
+    }
+};
+
+struct SegmentFilter {
+    template <class C>
+    static truth_of<C> decide(const C *const rows[], C &out) {
+        const C *s = rows[1];
+        return filtered::squared_distance(rows[0][0], rows[0][1], s[0], s[1], s[2], s[3], out);
+    }
+};
+
+struct LineFilter {
+    template <class C>
+    static truth_of<C> decide(const C *const rows[], C &out) {
+        const C *l = rows[1];
+        return filtered::squared_distance_to_line(rows[0][0], rows[0][1], l[0], l[1], l[2], out);
+    }
+};
+
+template <class Filter, class T>
+using DistanceRows = FilteredRows<Filter, FilteredSquaredDistance, Point2, T>;
+
 }  // namespace
 
 void register_distances(py::module_ &m) {
@@ -63,14 +121,20 @@ void register_distances(py::module_ &m) {
         });
     });
     m.def("point_squared_distance_rows", [](int lead_ndim, const py::array &p, const py::array &q) {
-        return loops::apply(RowRule<SquaredDistance, Point2, Point2>{}, lead_ndim, p, q);
+        const filtered::Call call;
+        return loops::apply(DistanceRows<PointFilter, Point2>{}, lead_ndim, p, q);
     });
     m.def("segment_squared_distance_rows", [](int lead_ndim, const py::array &p, const py::array &s) {
-        return loops::apply(RowRule<SquaredDistance, Point2, Segment2>{}, lead_ndim, p, s);
+        const filtered::Call call;
+        return loops::apply(DistanceRows<SegmentFilter, Segment2>{}, lead_ndim, p, s);
     });
     m.def("line_squared_distance_rows", [](int lead_ndim, const py::array &p, const py::array &l) {
-        return loops::apply(RowRule<SquaredDistance, Point2, Line2>{}, lead_ndim, p, l);
+        const filtered::Call call;
+        return loops::apply(DistanceRows<LineFilter, Line2>{}, lead_ndim, p, l);
     });
+    m.def("_rational_rows", [] { return rational_rows; },
+          "The rows that the last filtered row function called in this thread (the squared distances and the "
+          "segment intersections over arrays) evaluated in rational arithmetic.");
 }
 
 }  // namespace exact_rules

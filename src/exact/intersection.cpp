@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "exact/dispatch.hpp"
+#include "exact/filtered_rounding.hpp"
 #include "exact/registry.hpp"
 #include "exact/rounding.hpp"
 #include "exact/rules.hpp"
@@ -217,6 +218,17 @@ struct SegmentIntersection {
         out[1] = nan;
         out[2] = 0;
         if (!SegmentsMeet::eval(shape<Segment2>::in<Epick>(rows[0]), shape<Segment2>::in<Epick>(rows[1]))) return;
+        // Segments that meet on lines that certainly cross meet in one point
+        // (kind 1), which the filter rounds when it can
+        // (exact/filtered_rounding.hpp); the other rows as before.
+        double x, y;
+        if (filtered::segments_crossing(rows[0], rows[1], x, y)) {
+            out[0] = x;
+            out[1] = y;
+            out[2] = 1;
+            return;
+        }
+        ++rational_rows;
         const auto meet = CGAL::intersection(shape<Segment2>::in<Rational>(rows[0]), shape<Segment2>::in<Rational>(rows[1]));
         const Rational::Point_2 *p = answer_as<Rational::Point_2>(*meet);
         // Segments of which one is a point meet in a zero-length segment: a single point.
@@ -251,6 +263,7 @@ void register_intersection(py::module_ &m) {
         });
     });
     m.def("segments_intersection_rows", [](int lead_ndim, const py::array &a, const py::array &b) {
+        const filtered::Call call;
         return loops::apply(SegmentIntersection{}, lead_ndim, a, b);
     });
 }
