@@ -44,7 +44,7 @@ Rational::FT exact_squared_distance(const A &a, const B &b) {
 }
 
 struct SquaredDistance {
-    using Kernel = Rational;
+    using OperandKernel = Rational;
     using Result = double;
     template <class A, class B>
     static double eval(const A &a, const B &b) {
@@ -56,7 +56,7 @@ struct SquaredDistance {
 // exact/filtered_rounding.hpp (FilteredRows runs it on two rows at a time),
 // and SquaredDistance on the rows it leaves.
 struct FilteredSquaredDistance {
-    using Kernel = Epick;
+    using OperandKernel = Epick;
     using Result = double;
     using P = Epick::Point_2;
     static Rational::Point_2 rational(const P &p) { return {p.x(), p.y()}; }

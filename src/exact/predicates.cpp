@@ -63,7 +63,7 @@ struct CheckedExactStages {
 namespace static_filters = CGAL::internal::Static_filters_predicates;
 
 struct Orientation {
-    using Kernel = Epick;
+    using OperandKernel = Epick;
     using Result = std::int8_t;
     static constexpr bool checks_undecided_rows = true;
     static CGAL::Orientation eval(const P &p, const P &q, const P &r) {
@@ -75,7 +75,7 @@ struct Orientation {
 // Collinear p, q, r give the kernel's documented answer: the side of the
 // line they span, taken as a degenerate circle.
 struct SideOfOrientedCircle {
-    using Kernel = Epick;
+    using OperandKernel = Epick;
     using Result = std::int8_t;
     static constexpr bool checks_undecided_rows = true;
     static CGAL::Oriented_side eval(const P &p, const P &q, const P &r, const P &s) {
@@ -86,7 +86,7 @@ struct SideOfOrientedCircle {
 // The kernel requires p, q, r not collinear (it would answer "on the
 // boundary" for every s).
 struct SideOfBoundedCircle {
-    using Kernel = Epick;
+    using OperandKernel = Epick;
     using Result = std::int8_t;
     static CGAL::Bounded_side eval(const P &p, const P &q, const P &r, const P &s) {
         if (kernel.collinear_2_object()(p, q, r))
@@ -96,7 +96,7 @@ struct SideOfBoundedCircle {
 };
 
 struct AreOrderedAlongLine {
-    using Kernel = Epick;
+    using OperandKernel = Epick;
     using Result = bool;
     static bool eval(const P &p, const P &q, const P &r) { return kernel.are_ordered_along_line_2_object()(p, q, r); }
 };
@@ -104,7 +104,7 @@ struct AreOrderedAlongLine {
 // The kernel requires p, q, r collinear (its answer is otherwise about
 // their projections on an axis).
 struct CollinearAreOrderedAlongLine {
-    using Kernel = Epick;
+    using OperandKernel = Epick;
     using Result = bool;
     static bool eval(const P &p, const P &q, const P &r) {
         if (!kernel.collinear_2_object()(p, q, r)) throw Defect{2, "not collinear with p and q"};
@@ -113,7 +113,7 @@ struct CollinearAreOrderedAlongLine {
 };
 
 struct CompareDistanceToPoint {
-    using Kernel = Epick;
+    using OperandKernel = Epick;
     using Result = std::int8_t;
     static CGAL::Comparison_result eval(const P &p, const P &q, const P &r) {
         return kernel.compare_distance_2_object()(p, q, r);
@@ -128,7 +128,7 @@ void require_proper(const Epick::Triangle_2 &t) {
 }
 
 struct OrientedSide {
-    using Kernel = Epick;
+    using OperandKernel = Epick;
     using Result = std::int8_t;
     template <class Shape>
     static CGAL::Oriented_side eval(const Shape &shape, const P &p) {
@@ -138,7 +138,7 @@ struct OrientedSide {
 };
 
 struct BoundedSide {
-    using Kernel = Epick;
+    using OperandKernel = Epick;
     using Result = std::int8_t;
     template <class Shape>
     static CGAL::Bounded_side eval(const Shape &shape, const P &p) {
@@ -148,7 +148,7 @@ struct BoundedSide {
 };
 
 struct HasOn {
-    using Kernel = Epick;
+    using OperandKernel = Epick;
     using Result = bool;
     template <class Shape>
     static bool eval(const Shape &shape, const P &p) {

@@ -2,7 +2,7 @@
 // of arrays, with one evaluation for both. A rule is a small struct:
 //
 //     struct Orientation {
-//         using Kernel = Epick;                        // the kernel its operands are read into
+//         using OperandKernel = Epick;                 // the kernel its operands are read into
 //         using Result = std::int8_t;                  // the array element of its answer
 //         static CGAL::Orientation eval(const Epick::Point_2 &p, ...);
 //         static OrientationResult object(CGAL::Orientation o);   // optional: the object form's result
@@ -101,7 +101,7 @@ struct RowRule {
     template <std::size_t... K>
     Result evaluate(const double *const rows[], std::index_sequence<K...>) const {
         try {
-            return static_cast<Result>(Rule::eval(shape<T>::template in<typename Rule::Kernel>(rows[K])...));
+            return static_cast<Result>(Rule::eval(shape<T>::template in<typename Rule::OperandKernel>(rows[K])...));
         } catch (const Defect &defect) {
             throw BadRow{defect, row};
         }
@@ -131,12 +131,14 @@ template <class Rule, class... T, std::size_t... K>
 auto evaluate_objects(const Names<sizeof...(T)> &names, std::index_sequence<K...>, const T &...objects) {
     const std::tuple<checked_row<T>...> rows{checked_row<T>(objects, names[K])...};
     try {
-        return object_result<Rule>::of(Rule::eval(shape<T>::template in<typename Rule::Kernel>(std::get<K>(rows).values)...));
+        return object_result<Rule>::of(Rule::eval(shape<T>::template in<typename Rule::OperandKernel>(std::get<K>(rows).values)...));
     } catch (const Defect &defect) {
         throw py::value_error(describe(defect, names.data()));
     }
 }
 
+// One array argument per operand class: the classes' pack expands into as
+// many arrays.
 template <class T>
 using rows_of = py::array;
 

@@ -14,7 +14,7 @@ namespace exact_rules {
 
 // The four comparisons are combined without a branch each: on pairs in
 // random positions every one of them is as likely to go either way.
-inline bool boxes_overlap(const Epick::Segment_2 &a, const Epick::Segment_2 &b) {
+inline bool segment_boxes_overlap(const Epick::Segment_2 &a, const Epick::Segment_2 &b) {
     const auto [ax0, ax1] = std::minmax(a.source().x(), a.target().x());
     const auto [bx0, bx1] = std::minmax(b.source().x(), b.target().x());
     const auto [ay0, ay1] = std::minmax(a.source().y(), a.target().y());
@@ -23,10 +23,10 @@ inline bool boxes_overlap(const Epick::Segment_2 &a, const Epick::Segment_2 &b) 
 }
 
 struct SegmentsMeet {
-    using Kernel = Epick;
+    using OperandKernel = Epick;
     using Result = bool;
     static bool eval(const Epick::Segment_2 &a, const Epick::Segment_2 &b) {
-        return boxes_overlap(a, b) && Epick().do_intersect_2_object()(a, b);
+        return segment_boxes_overlap(a, b) && Epick().do_intersect_2_object()(a, b);
     }
 };
 
