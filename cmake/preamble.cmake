@@ -17,15 +17,17 @@ endif()
 # A compiler cache, when one is on PATH, turns a rebuild of unchanged sources
 # (a new build directory, another branch, the wheel after the set-up) into
 # cache hits. A launcher that is named (CMAKE_CXX_COMPILER_LAUNCHER, from the
-# command line or the environment, even empty) is kept as it is.
+# command line or the environment, even empty) is kept as it is. Either is
+# kept in the cache, so that a later run with the environment variable set or
+# not does not change every compile line and rebuild everything.
 if(NOT DEFINED CMAKE_CXX_COMPILER_LAUNCHER)
   find_program(TARVELO_COMPILER_CACHE NAMES ccache sccache)
   if(TARVELO_COMPILER_CACHE)
-    set(CMAKE_CXX_COMPILER_LAUNCHER ${TARVELO_COMPILER_CACHE})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${TARVELO_COMPILER_CACHE} CACHE STRING "Compiler launcher for C++")
   endif()
 endif()
 if(NOT DEFINED CMAKE_C_COMPILER_LAUNCHER AND CMAKE_CXX_COMPILER_LAUNCHER)
-  set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
+  set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER} CACHE STRING "Compiler launcher for C")
 endif()
 if(CMAKE_CXX_COMPILER_LAUNCHER)
   message(STATUS "Compiler launcher: ${CMAKE_CXX_COMPILER_LAUNCHER}")
