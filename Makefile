@@ -1,4 +1,5 @@
-.PHONY: setup demo test native-test bench wheel wheel-test test-cgal6 sanitize fuzz clean
+.PHONY: setup demo test check native-build native-test bench wheel wheel-scratch wheel-test test-cgal6 check-cgal6 \
+        sanitize fuzz clean
 
 VENV_PATH := PATH="$(CURDIR)/.venv/bin:$$PATH"
 
@@ -14,11 +15,22 @@ demo: setup
 test: setup native-test
 	.venv/bin/python -m pytest
 
+# The quick run after a change: the suite without the four test files that
+# take three quarters of its time (the fuzz tests, the type checks, the leak
+# loops and the example gallery) and without the C++ checks.
+CHECK_SKIPS := --ignore=tests/test_fuzz.py --ignore=tests/test_stubs.py --ignore=tests/test_leaks.py \
+               --ignore=tests/test_examples.py
+check: setup native-build
+	.venv/bin/python -m pytest -q $(CHECK_SKIPS)
+
+# The C++ rule tests and the native modules the Python tests load, built in
+# build/tests (incrementally) with the module's flags.
+native-build: setup
+	@tools/build_tree.sh build/tests TARVELO_TESTS native_tests
+
 # C++ rules checked against a reference implementation (CTest).
-native-test: setup
-	@$(VENV_PATH) cmake -S tests/cpp -B build/native-tests -G Ninja -DCMAKE_BUILD_TYPE=Release --log-level=WARNING
-	@$(VENV_PATH) cmake --build build/native-tests
-	@$(VENV_PATH) ctest --test-dir build/native-tests --output-on-failure
+native-test: native-build
+	@$(VENV_PATH) ctest --test-dir build/tests --output-on-failure
 
 # Speed against a plain pybind11 binding, pure Python and shapely: times and
 # instruction counts (valgrind), written to build/bench/results.json; then the
@@ -35,23 +47,35 @@ bench: setup
 	.venv/bin/python bench/exact.py
 	.venv/bin/python bench/polygons.py
 
-# The binary wheel, built from scratch and repaired by auditwheel to a
-# manylinux tag, in build/wheel/dist (not part of `make test`).
+# The binary wheel, repaired by auditwheel to a manylinux tag, in
+# build/wheel/dist (not part of `make test`): built in the set-up's build
+# directory, so only what changed since is compiled; wheel-scratch builds it
+# from scratch in an isolated build environment, as a user's `pip wheel .`.
 wheel: setup
 	@tools/wheel.sh
 
+wheel-scratch: setup
+	@tools/wheel.sh --from-scratch
+
 # That wheel installed into a fresh virtual environment and tested there.
-wheel-test: wheel
+wheel-test: wheel native-build
 	@tools/wheel_test.sh
 
 # The C++ checks and the suite against Debian 13's CGAL 6, fetched into
 # build/cgal6 (not part of `make test`).
-test-cgal6: setup
+test-cgal6:
+	@tools/bootstrap.sh --tools-only
 	@tools/cgal6_test.sh
+
+# The same build against CGAL 6 with the C++ checks and the test files of
+# `make check` only.
+check-cgal6:
+	@tools/bootstrap.sh --tools-only
+	@tools/cgal6_test.sh -q $(CHECK_SKIPS)
 
 # The whole suite against a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, in build/sanitize (.venv's build stays as it is).
-sanitize: setup
+sanitize: setup native-build
 	@tools/sanitize.sh
 
 # A long random run of the fuzz tests; the suite runs a small fixed one.

@@ -2,7 +2,8 @@
 # What the benchmark needs besides the module and its .venv: valgrind (Debian
 # package, for the instruction counts), shapely (bench/requirements.txt) and
 # the baseline module with the callgrind probe, built into build/bench-baseline
-# with the project's pybind11, build type and numeric flags.
+# by the project's CMake (TARVELO_BENCH), with the module's pybind11, build
+# type and flags.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,8 +23,4 @@ if [ ! -e .venv/.bench-tools ] || [ bench/requirements.txt -nt .venv/.bench-tool
     touch .venv/.bench-tools
 fi
 
-export PATH="$PWD/.venv/bin:$PATH"
-cmake -S bench/baseline -B build/bench-baseline -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DPython_EXECUTABLE="$PWD/.venv/bin/python" -Dpybind11_DIR="$(python -m pybind11 --cmakedir)" \
-    --log-level=WARNING
-cmake --build build/bench-baseline
+tools/build_tree.sh build/bench-baseline TARVELO_BENCH bench_baseline

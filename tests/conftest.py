@@ -1,17 +1,13 @@
 """Hypothesis profiles: a small fixed run in the suite, a long random one for
 `pytest --hypothesis-profile=fuzz` (FUZZ_EXAMPLES examples per test). The
-small native libraries of tests/native, compiled once (into
-build/test-extensions) with the compiler ($CXX) and binding layer the module
-is built with."""
+small native libraries of tests/native, built by CMake with the module's
+flags into build/tests/native-modules (`make native-test`), or into the
+directory TARVELO_NATIVE_MODULES names."""
 
-import hashlib
 import os
-import shlex
-import subprocess
 import sysconfig
 from pathlib import Path
 
-import pybind11
 import pytest
 from hypothesis import HealthCheck, settings
 
@@ -26,39 +22,15 @@ settings.register_profile(
 settings.load_profile("suite")
 
 ROOT = Path(__file__).resolve().parent.parent
-NATIVE = ROOT / "tests" / "native"
-# Each source and the name of the shared object it becomes.
-NATIVE_TARGETS = {
-    "foreign_geometry": "foreign_geometry" + sysconfig.get_config_var("EXT_SUFFIX"),
-    "core_client": "core_client" + sysconfig.get_config_var("EXT_SUFFIX"),
-    "failing_new": "libfailing_new.so",
-}
-
-
-COMPILE = [
-    *shlex.split(os.environ.get("CXX", "c++")), "-std=c++17", "-O1", "-shared", "-fPIC", "-fvisibility=hidden",
-    "-frounding-math", "-ffp-contract=off", "-DCGAL_NDEBUG", "-Wall", "-Wextra", "-Werror",
-    "-isystem", sysconfig.get_paths()["include"], "-isystem", pybind11.get_include(), f"-I{ROOT / 'src'}",
-]
-
-
-def compile_native(name, out_dir):
-    done = subprocess.run([*COMPILE, str(NATIVE / f"{name}.cpp"), "-o", str(out_dir / NATIVE_TARGETS[name])],
-                          capture_output=True, text=True)
-    assert done.returncode == 0, done.stderr
+NATIVE_MODULES = Path(os.environ.get("TARVELO_NATIVE_MODULES", ROOT / "build" / "tests" / "native-modules"))
+NATIVE_FILES = ["foreign_geometry" + sysconfig.get_config_var("EXT_SUFFIX"),
+                "core_client" + sysconfig.get_config_var("EXT_SUFFIX"), "libfailing_new.so"]
 
 
 @pytest.fixture(scope="session")
 def extensions():
-    """The directory holding the compiled test libraries."""
-    key = hashlib.sha256(" ".join(COMPILE).encode())
-    for path in sorted([*NATIVE.iterdir(), *(ROOT / "src" / "common").iterdir()]):
-        key.update(path.read_bytes())
-    out_dir = ROOT / "build" / "test-extensions" / key.hexdigest()[:16]
-    if not out_dir.exists():
-        building = out_dir.with_name(out_dir.name + f".{os.getpid()}")
-        building.mkdir(parents=True)
-        for name in NATIVE_TARGETS:
-            compile_native(name, building)
-        building.rename(out_dir)
-    return out_dir
+    """The directory holding the built test libraries."""
+    missing = [name for name in NATIVE_FILES if not (NATIVE_MODULES / name).exists()]
+    if missing:
+        pytest.fail(f"{', '.join(missing)} not in {NATIVE_MODULES}: build them with `make native-test`")
+    return NATIVE_MODULES

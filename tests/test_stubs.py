@@ -188,8 +188,10 @@ def test_every_class_and_function_has_a_one_line_docstring():
 
 
 def run_mypy(*args):
+    # mypy's cache under build/ spares a run the parse of numpy's and the
+    # standard library's stubs, unchanged since the last one.
     return subprocess.run(
-        [sys.executable, "-m", "mypy", "--no-incremental", "--cache-dir", "/dev/null", *args],
+        [sys.executable, "-m", "mypy", "--cache-dir", str(ROOT / "build" / "mypy-cache"), *args],
         capture_output=True, text=True, cwd=ROOT,
     )
 

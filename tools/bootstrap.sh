@@ -2,7 +2,9 @@
 # Prepares everything the demo and the tests need, from a clean clone: the
 # Debian packages, a CPython 3.13 virtual environment in .venv, and
 # tarvelo_core built and installed into it. Each step is skipped when its
-# result is already there and up to date, so running it again is quick.
+# result is already there and up to date, so running it again is quick. With
+# --tools-only it stops before the module's build (for builds of their own,
+# such as tools/cgal6_test.sh, which need the compiler and a CPython 3.13).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mkdir -p build
@@ -98,36 +100,41 @@ if [ ! -x .venv/bin/python ] || ! is_python313 .venv/bin/python; then
 fi
 
 if newer_than .venv/.dev-tools requirements-dev.txt; then
+    echo "Installing the build and test tools of requirements-dev.txt into .venv"
     .venv/bin/python -m pip install -q --upgrade pip
     .venv/bin/python -m pip install -q -r requirements-dev.txt
     touch .venv/.dev-tools
 fi
 
+[ "${1-}" = --tools-only ] && exit 0
+
 # CMake's cache keeps the compiler and the library locations of its first run,
-# so other settings start the module's, the C++ checks' and the benchmark
+# so other settings start the module's, the native tests' and the benchmark
 # baseline's builds from empty build directories.
 settings=$(build_settings)
 module_build=build/module
 if [ "$settings" != "$(cat .venv/.tarvelo_core 2>/dev/null)" ]; then
-    rm -rf "$module_build" build/native-tests build/bench-baseline .venv/.tarvelo_core
+    rm -rf "$module_build" build/tests build/bench-baseline .venv/.tarvelo_core
 fi
 if newer_than .venv/.tarvelo_core src python stubs cmake CMakeLists.txt pyproject.toml .venv/.dev-tools; then
     echo "Building tarvelo_core with ${settings%%$'\n'*}"
     start=$(date +%s)
     # The build's whole output goes to a log: shown in full when the build
-    # fails, and from the compile steps on when a compiler warned.
+    # fails, and from the compile steps on when a compiler warned. Each build
+    # step is shown as it ends, with the seconds since the build began.
     log=build/module.log
-    if ! .venv/bin/python -m pip install -v --no-build-isolation --no-deps \
-            -C build-dir="$module_build" . > "$log" 2>&1; then
+    status=0
+    NINJA_STATUS="  [%f/%t %es] " .venv/bin/python -m pip install -v --no-build-isolation --no-deps \
+        -C build-dir="$module_build" . 2>&1 | tee "$log" | tools/build_steps.sh || status=$?
+    if [ $status -ne 0 ]; then
         cat "$log" >&2
         echo "Building tarvelo_core failed (log: $log)" >&2
         exit 1
     fi
     if grep -q 'warning:' "$log"; then
-        sed -n '/^ *\[[0-9]*\/[0-9]*\] /,/\*\*\* Installing/p' "$log" >&2
+        sed -n '/^ *\[[0-9]*\/[0-9]* /,/\*\*\* Installing/p' "$log" >&2
         echo "The compiler warned (log: $log)" >&2
     fi
-    echo "Built and installed tarvelo_core in $(( $(date +%s) - start )) s," \
-         "$(sed -n 's/^TARVELO_CGAL_FOUND:INTERNAL=//p' "$module_build/CMakeCache.txt")"
+    echo "Built and installed tarvelo_core in $(( $(date +%s) - start )) s, $(cat "$module_build/cgal-found.txt")"
     echo "$settings" > .venv/.tarvelo_core
 fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds tarvelo_core against CGAL 6 and runs the C++ checks and the test
-# suite with it. Debian 13's libcgal-dev (CGAL 6.0.x, headers and CMake files
+# suite with it (the test files or pytest arguments given, the whole suite
+# without). Debian 13's libcgal-dev (CGAL 6.0.x, headers and CMake files
 # only) is fetched with a private apt configuration under build/cgal6/apt,
 # so the system's package sources and state stay as they are, and unpacked
 # into build/cgal6/root. The module is built through CGAL_DIR into a virtual
@@ -47,10 +48,18 @@ export PATH="$venv/bin:$PATH"
 compiler=${CXX:-c++}
 build=$work/build-$(basename "${compiler%% *}")
 echo "Building tarvelo_core with $compiler against $(basename "$deb")"
-"$venv/bin/python" -m pip install -q --no-build-isolation --no-deps -C build-dir="$build/module" .
-echo "Built with $(sed -n 's/^TARVELO_CGAL_FOUND:INTERNAL=//p' "$build/module/CMakeCache.txt")"
+mkdir -p "$build"
+status=0
+NINJA_STATUS="  [%f/%t %es] " "$venv/bin/python" -m pip install -v --no-build-isolation --no-deps \
+    -C build-dir="$build/module" . 2>&1 | tee "$build/module.log" | tools/build_steps.sh || status=$?
+if [ $status -ne 0 ]; then
+    cat "$build/module.log" >&2
+    echo "Building tarvelo_core failed (log: $build/module.log)" >&2
+    exit 1
+fi
+echo "Built with $(cat "$build/module/cgal-found.txt")"
 
-cmake -S tests/cpp -B "$build/native-tests" -G Ninja -DCMAKE_BUILD_TYPE=Release --log-level=WARNING
-cmake --build "$build/native-tests"
-ctest --test-dir "$build/native-tests" --output-on-failure
-"$venv/bin/python" -m pytest -p no:cacheprovider
+tools/build_tree.sh "$build/tests" TARVELO_TESTS native_tests "$venv"
+ctest --test-dir "$build/tests" --output-on-failure
+export TARVELO_NATIVE_MODULES=$build/tests/native-modules
+"$venv/bin/python" -m pytest -p no:cacheprovider "$@"

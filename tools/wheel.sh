@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Builds the binary wheel a user installs without a compiler or the Debian dev
-# packages: `pip wheel .` from scratch (isolated build environment, empty build
-# directory) into build/wheel/raw, then auditwheel repairs it to the manylinux
-# tag this machine's glibc allows, into build/wheel/dist. Every extension
-# module in the wheel may need only libc, libm, libstdc++ and libgcc at run
-# time, or libraries that auditwheel put into the wheel. Needs `make setup`.
+# packages: `pip wheel .` into build/wheel/raw, then auditwheel repairs it to
+# the manylinux tag this machine's glibc allows, into build/wheel/dist. Every
+# extension module in the wheel may need only libc, libm, libstdc++ and libgcc
+# at run time, or libraries that auditwheel put into the wheel. Needs
+# `make setup`.
+#
+# By default the wheel is built in the set-up's build directory (build/module,
+# with .venv's pinned build tools, the versions pyproject.toml requires), so
+# only what changed since the last set-up is compiled, and nothing at all is
+# done while the repaired wheel is newer than the set-up's build. With
+# --from-scratch it is built as a user's `pip wheel .` builds it: in an
+# isolated build environment and an empty build directory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -17,10 +24,23 @@ if [ ! -e .venv/.wheel-tools ] || [ requirements-wheel.txt -nt .venv/.wheel-tool
     touch .venv/.wheel-tools
 fi
 
-rm -rf "$out"
-echo "Building the wheel"
+if [ "${1-}" = --from-scratch ]; then
+    rm -rf "$out"
+    echo "Building the wheel from scratch"
+    build=(-C build-dir="$out/cmake-build")
+else
+    wheel=$(echo "$out"/dist/tarvelo_core-*manylinux*.whl)
+    if [ -f "$wheel" ] && [ "$wheel" -nt .venv/.tarvelo_core ] && [ "$wheel" -nt .venv/.wheel-tools ]; then
+        echo "Up to date: $wheel"
+        exit 0
+    fi
+    rm -rf "$out"
+    echo "Building the wheel in build/module"
+    build=(--no-build-isolation -C build-dir=build/module)
+fi
 start=$(date +%s)
-.venv/bin/python -m pip wheel -q --no-deps -w "$out/raw" -C build-dir="$out/cmake-build" .
+NINJA_STATUS="  [%f/%t %es] " .venv/bin/python -m pip wheel -v --no-deps -w "$out/raw" "${build[@]}" . 2>&1 \
+    | tee build/wheel.log | tools/build_steps.sh || { cat build/wheel.log >&2; exit 1; }
 raw=$(echo "$out"/raw/tarvelo_core-*.whl)
 echo "Built $(basename "$raw") in $(( $(date +%s) - start )) s"
 
