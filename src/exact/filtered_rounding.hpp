@@ -446,8 +446,9 @@ inline bool segments_crossing(const double *a, const double *b, double &x, doubl
     const dd<double> dax = two_diff(a[2], a[0]), day = two_diff(a[3], a[1]);
     const dd<double> dbx = two_diff(b[2], b[0]), dby = two_diff(b[3], b[1]);
     const dd<double> wx = two_diff(b[0], a[0]), wy = two_diff(b[1], a[1]);
-    if (!(in_range(dax.hi) & in_range(day.hi) & in_range(dbx.hi) & in_range(dby.hi) & in_range(wx.hi) &
-          in_range(wy.hi)))
+    if (truth(in_range(dax.hi)) + truth(in_range(day.hi)) + truth(in_range(dbx.hi)) + truth(in_range(dby.hi)) +
+            truth(in_range(wx.hi)) + truth(in_range(wy.hi)) !=
+        6)
         return false;
     const bounded<double> d = cross(dax, day, dbx, dby);
     const bounded<double> n = cross(wx, wy, dbx, dby);
