@@ -223,6 +223,19 @@ TARVELO_FILTER_INLINE truth_of<C> in_range(C v) {
     return (a == 0.0) | ((a >= 0x1p-200) & (a <= 0x1p200));
 }
 
+// in_range of every one of the values. Each truth is a named value before
+// it is combined: clang takes `&` between calls for a slip of `&&`.
+template <class C, class... Rest>
+TARVELO_FILTER_INLINE truth_of<C> all_in_range(C v, Rest... rest) {
+    const truth_of<C> first = in_range(v);
+    if constexpr (sizeof...(rest) == 0) {
+        return first;
+    } else {
+        const truth_of<C> others = all_in_range(rest...);
+        return first & others;
+    }
+}
+
 // Half the distance from r >= 0 to its nearest neighbour on the nearer side,
 // which is the one towards zero (for a power of two, half as far as the
 // other): half of r minus its predecessor, the double whose bits are one
@@ -403,8 +416,9 @@ TARVELO_FILTER_INLINE truth_of<C> squared_distance(C px, C py, C ax, C ay, C bx,
     const bounded<C> v{select(on_line, line.hi, endpoint.hi), select(on_line, line.lo, endpoint.lo),
                        select(on_line, line.err, endpoint.err)};
     out = v.hi;
-    return in_range(dx.hi) & in_range(dy.hi) & in_range(sx.hi) & in_range(sy.hi) & in_range(gx.hi) &
-           in_range(gy.hi) & (at_source | at_target | on_line) & decided_positive(v);
+    const truth_of<C> in = all_in_range(dx.hi, dy.hi, sx.hi, sy.hi, gx.hi, gy.hi);
+    const truth_of<C> decided = decided_positive(v);
+    return in & (at_source | at_target | on_line) & decided;
 }
 
 // The squared distance of p to the line a x + b y + c = 0 (a, b not both 0),
@@ -423,8 +437,9 @@ TARVELO_FILTER_INLINE truth_of<C> squared_distance_to_line(C px, C py, C a, C b,
     const bounded<C> numerator{n.hi, n.lo, ((abs_of(m1.hi) + abs_of(m2.hi)) + ac) * 0x1p-101};
     const bounded<C> v = square_over(numerator, sum_of_squares(dd<C>{a, C{}}, dd<C>{b, C{}}));
     out = v.hi;
-    return in_range(px) & in_range(py) & in_range(a) & in_range(b) &
-           ((ac == 0.0) | ((ac >= 0x1p-400) & (ac <= 0x1p400))) & decided_positive(v);
+    const truth_of<C> in = all_in_range(px, py, a, b);
+    const truth_of<C> decided = decided_positive(v);
+    return in & ((ac == 0.0) | ((ac >= 0x1p-400) & (ac <= 0x1p400))) & decided;
 }
 
 // The point where the segments a0a1 and b0b1 cross, for segments known to
@@ -446,10 +461,7 @@ inline bool segments_crossing(const double *a, const double *b, double &x, doubl
     const dd<double> dax = two_diff(a[2], a[0]), day = two_diff(a[3], a[1]);
     const dd<double> dbx = two_diff(b[2], b[0]), dby = two_diff(b[3], b[1]);
     const dd<double> wx = two_diff(b[0], a[0]), wy = two_diff(b[1], a[1]);
-    if (truth(in_range(dax.hi)) + truth(in_range(day.hi)) + truth(in_range(dbx.hi)) + truth(in_range(dby.hi)) +
-            truth(in_range(wx.hi)) + truth(in_range(wy.hi)) !=
-        6)
-        return false;
+    if (!all_in_range(dax.hi, day.hi, dbx.hi, dby.hi, wx.hi, wy.hi)) return false;
     const bounded<double> d = cross(dax, day, dbx, dby);
     const bounded<double> n = cross(wx, wy, dbx, dby);
     const double d_abs = std::fabs(d.hi), n_abs = std::fabs(n.hi);
