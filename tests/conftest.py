@@ -32,7 +32,11 @@ NATIVE_TARGETS = {
     "foreign_geometry": "foreign_geometry" + sysconfig.get_config_var("EXT_SUFFIX"),
     "core_client": "core_client" + sysconfig.get_config_var("EXT_SUFFIX"),
     "failing_new": "libfailing_new.so",
+    "failing_malloc": "libfailing_malloc.so",
+    "gmp_neighbour": "gmp_neighbour" + sysconfig.get_config_var("EXT_SUFFIX"),
 }
+# Libraries a target links beyond the interpreter's.
+NATIVE_LIBRARIES = {"gmp_neighbour": ["-lgmp"]}
 
 
 COMPILE = [
@@ -43,8 +47,8 @@ COMPILE = [
 
 
 def compile_native(name, out_dir):
-    done = subprocess.run([*COMPILE, str(NATIVE / f"{name}.cpp"), "-o", str(out_dir / NATIVE_TARGETS[name])],
-                          capture_output=True, text=True)
+    done = subprocess.run([*COMPILE, str(NATIVE / f"{name}.cpp"), "-o", str(out_dir / NATIVE_TARGETS[name]),
+                           *NATIVE_LIBRARIES.get(name, [])], capture_output=True, text=True)
     assert done.returncode == 0, done.stderr
 
 
