@@ -228,6 +228,31 @@ def test_conversions_of_single_objects_nested_and_empty_arrays():
     assert fields(tarvelo.directions([[0.0, -1.0]])[0]) == [0.0, -1.0]
 
 
+HUGE_CONVERSIONS = [*CONVERSIONS, (tarvelo.directions, Direction2, "point"),
+                    (tarvelo.weighted_points, WeightedPoint2, "weighted")]
+CORES = {"point": (2,), "vector": (2,), "line": (3,), "segment": (2, 2), "ray": (2, 2), "triangle": (3, 2),
+         "circle": (4,), "rectangle": (4,), "box": (4,), "weighted": (3,)}
+
+
+@pytest.mark.parametrize("convert, cls, layout", HUGE_CONVERSIONS, ids=lambda x: getattr(x, "__name__", None))
+def test_objects_that_cannot_all_exist_are_refused_at_once(convert, cls, layout):
+    core = CORES[layout]
+    # 2**36 objects from one row repeated, and 2**40 empty lists of none.
+    with pytest.raises(MemoryError):
+        convert(np.broadcast_to(np.ones(core), (2**36, *core)))
+    with pytest.raises(MemoryError):
+        convert(np.empty((2**40, 0, *core)))
+
+
+def test_a_single_shape_needs_no_kind_for_its_area():
+    rectangle = IsoRectangle2(Point2(0, 0), Point2(2, 3))
+    assert tarvelo.area(rectangle) == 6.0 and tarvelo.area(rectangle, kind=IsoRectangle2) == 6.0
+    assert tarvelo.area(Triangle2(Point2(0, 0), Point2(1, 0), Point2(0, 1))) == 0.5
+    assert tarvelo.area([[0, 0], [0, 1], [1, 0]]) == -0.5
+    with pytest.raises(TypeError, match="^shapes: a IsoRectangle2 given with kind=Triangle2$"):
+        tarvelo.area(rectangle, kind=Triangle2)
+
+
 def test_subclass_objects_convert_as_their_class():
     class MyPoint(Point2):
         pass

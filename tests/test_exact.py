@@ -500,6 +500,21 @@ def test_inputs_without_an_exact_answer_are_refused(call, message):
         call()
 
 
+# A refused point is named as the caller named it, for one object as for an
+# array of points.
+@pytest.mark.parametrize("function, shape", [
+    (exact.oriented_side, Line2(1, 1, 0)), (exact.oriented_side, Triangle2(P(0, 0), P(1, 0), P(0, 1))),
+    (exact.oriented_side, Circle2(P(0, 0), 1.0)), (exact.bounded_side, Triangle2(P(0, 0), P(1, 0), P(0, 1))),
+    (exact.bounded_side, Circle2(P(0, 0), 1.0)), (exact.bounded_side, IsoRectangle2(P(0, 0), P(1, 1))),
+    (exact.has_on, Line2(1, 1, 0)), (exact.has_on, Segment2(P(0, 0), P(1, 1))), (exact.has_on, Ray2(P(0, 0), P(1, 1))),
+])
+def test_side_tests_name_the_points_argument(function, shape):
+    with pytest.raises(ValueError, match=r"^points: NaN or infinite value$"):
+        function(shape, points=P(NAN, 0))
+    with pytest.raises(ValueError, match=r"^points\[1\]: NaN or infinite value$"):
+        function(shape, points=[[0, 0], [INF, 0]])
+
+
 # Orientation and in-circle check a row only where the double filter cannot
 # decide it or answers 0; a non-finite coordinate must be refused wherever it
 # sits. Rows of points in general position, and rows on a vertical or a

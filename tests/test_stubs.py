@@ -15,7 +15,10 @@ SOURCE_STUB = ROOT / "stubs" / "tarvelo_core-stubs" / "__init__.pyi"
 INSTALLED_STUB = Path(tarvelo_core.__file__).parent / "tarvelo_core-stubs" / "__init__.pyi"
 # What the binding layer adds to every class by itself: the cross-module
 # conduit and the guards that refuse pickling.
-BINDING_LAYER_ATTRIBUTES = {"_pybind11_conduit_v1_", "__reduce__", "__reduce_ex__"}
+# __new__ is the interpreter's wrapper of each class's own tp_new, which makes
+# objects as the binding layer does but refuses with MemoryError when there is
+# no memory for one (common/value_class.hpp).
+BINDING_LAYER_ATTRIBUTES = {"_pybind11_conduit_v1_", "__reduce__", "__reduce_ex__", "__new__"}
 # The binding layer marks each module-local class with its record under a key
 # that names the binding layer's version and ABI.
 MODULE_LOCAL_MARKER = "__pybind11_module_local_"

@@ -97,7 +97,7 @@ def has_on(shape: Line2 | Segment2 | Ray2, points: _Points, *, kind: None = None
 @overload
 def has_on(shape: ArrayLike, points: _Points, *, kind: type[Line2] | type[Segment2] | type[Ray2]) -> _Bools: ...
 def area(shapes: Triangle2 | IsoRectangle2 | ArrayLike, *,
-         kind: type[Triangle2] | type[IsoRectangle2] = ...) -> _Floats:
+         kind: type[Triangle2] | type[IsoRectangle2] | None = None) -> _Floats:
     """The signed area of each triangle (or iso-rectangle), as float64."""
 
 @overload

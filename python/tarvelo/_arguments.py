@@ -106,13 +106,19 @@ def shape_class(name: str, shape: object, kind: type | None, table: dict[type, o
 
 def nest(flat: list[object], lead: tuple[int, ...]) -> object:
     """A flat list in C order as nested lists of the lead shape; a lead of no
-    axes is its one element."""
+    axes is its one element. Each list is allocated whole before it is
+    filled, as ndarray.tolist() does, so a lead whose lists cannot exist
+    (np.empty((2**40, 0, 2)) has no rows but 2**40 lists) raises
+    MemoryError at once."""
     if not lead:
         return flat[0]
     if len(lead) == 1:
         return flat
+    nested: list[object] = [None] * lead[0]
     step = len(flat) // lead[0] if lead[0] else 0
-    return [nest(flat[i * step:(i + 1) * step], lead[1:]) for i in range(lead[0])]
+    for i in range(lead[0]):
+        nested[i] = nest(flat[i * step:(i + 1) * step], lead[1:])
+    return nested
 
 
 def layout_of(kind: object) -> Layout:

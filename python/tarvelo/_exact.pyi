@@ -1,6 +1,7 @@
 """Exact predicates and correctly rounded constructions; tarvelo.exact checks
 and broadcasts the array arguments before calling the row functions."""
 
+from types import CapsuleType
 from typing import Any
 
 import numpy as np
@@ -12,6 +13,10 @@ _Signs = NDArray[np.int8]
 _Bools = NDArray[np.bool_]
 
 class BadRow(ValueError): ...
+
+_gmp_thread_state: CapsuleType
+
+def _gmp_reserve() -> dict[str, int]: ...
 
 def orientation(arg0: Point2, arg1: Point2, arg2: Point2, /) -> OrientationResult: ...
 def orientation_rows(arg0: int, arg1: _Rows, arg2: _Rows, arg3: _Rows, /) -> _Signs: ...

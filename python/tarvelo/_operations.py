@@ -135,9 +135,12 @@ def has_on(shape, points, *, kind=None):
     return _shape_and_points(_HAS_ON, shape, points, kind)
 
 
-def area(shapes, *, kind=core.Triangle2):
+def area(shapes, *, kind=None):
     """The signed area of each triangle (Triangle2.area), or of each
-    iso-rectangle with kind=IsoRectangle2, as float64."""
+    iso-rectangle with kind=IsoRectangle2, as float64. A single Triangle2 or
+    IsoRectangle2 needs no kind; an array without one holds triangles."""
+    if kind is None and not isinstance(shapes, (core.Triangle2, core.IsoRectangle2)):
+        kind = core.Triangle2
     return _measure(_AREA, shapes, kind)
 
 

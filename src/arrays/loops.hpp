@@ -18,7 +18,12 @@
 // out receives width(result) values. The object may carry per-call state (a
 // transformation), which is why it is an object and not a type. An operation
 // whose rule is written for both coordinate types of common/lanes.hpp may
-// take two rows at once (see takes_pairs below).
+// take two rows at once (see takes_pairs below), and one may name a Guard
+// type, made around its loop (see loop_guard below).
+//
+// A loop stops between two blocks of rows when a signal (Ctrl-C) has arrived
+// and its Python handler raises (KeyboardInterrupt): see Interruptions. The
+// exception leaves the loop, and the result array, never returned, is freed.
 #pragma once
 
 #include <pybind11/numpy.h>
@@ -26,6 +31,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -68,6 +74,50 @@ constexpr std::size_t width(Layout l) {
 // Below this many rows the loop keeps the GIL: releasing and taking it back
 // costs more than the work.
 constexpr index_t gil_free_rows = 2048;
+
+// Rows between two looks for a signal: a look costs a few nanoseconds with
+// the GIL (and a clock reading without it), a row at least one.
+constexpr index_t rows_per_look = 4096;
+
+// Looks between blocks of rows for a signal that has arrived, and runs its
+// Python handler (which raises KeyboardInterrupt for Ctrl-C): its exception
+// is thrown as py::error_already_set. The interpreter's C handler of a
+// signal only notes it, for the main thread to run the Python handler when
+// it next can; a loop holding the GIL lets it with PyErr_CheckSignals at
+// every look. A loop without the GIL takes it for that, briefly, once per
+// `interval` at most (a clock reading per look otherwise): taking the GIL
+// from a thread that runs Python code waits for that thread to let it go,
+// which must not happen every few microseconds. PyErr_CheckSignals does
+// nothing in other threads than the main one, where Python raises no
+// KeyboardInterrupt either.
+class Interruptions {
+public:
+    static constexpr std::chrono::milliseconds interval{50};
+
+    explicit Interruptions(bool gil_held) : gil_held_(gil_held), last_(std::chrono::steady_clock::now()) {}
+
+    void look() {
+        if (gil_held_) {
+            if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last_ < interval) return;
+        last_ = now;
+        const PyGILState_STATE gil = PyGILState_Ensure();
+        if (PyErr_CheckSignals() == 0) {
+            PyGILState_Release(gil);
+            return;
+        }
+        py::error_already_set raised;  // takes the handler's exception while the GIL is held
+        PyGILState_Release(gil);
+        throw raised;
+    }
+
+private:
+    bool gil_held_;
+    std::chrono::steady_clock::time_point last_;
+};
 
 inline std::string shape_text(const py::array &a) {
     std::string text = "(";
@@ -184,26 +234,42 @@ void for_each_row_of_run(std::array<const char *, sizeof...(W)> base, index_t n,
 }
 
 // Calls fn(row, i) for every row in C order of the lead index, i counting
-// the rows from 0, run by run (see for_each_row_of_run).
-template <bool pairs, std::size_t... W, std::size_t... K, class Fn>
+// the rows from 0, run by run (see for_each_row_of_run), and between_blocks()
+// after every rows_per_look rows, however the runs divide them (a run as
+// long as the whole lead, or a million runs of one row).
+template <bool pairs, std::size_t... W, std::size_t... K, class Fn, class Between>
 void for_each_row_indexed(const std::vector<index_t> &lead, const std::tuple<Operand<W>...> &ops, const Fn &fn,
-                          std::index_sequence<K...> operands) {
+                          std::index_sequence<K...> operands, Between &&between_blocks) {
     constexpr std::size_t N = sizeof...(W);
     const std::array<const char *, N> data{std::get<K>(ops).data...};
     const std::array<const std::vector<index_t> *, N> strides{&std::get<K>(ops).lead_strides...};
     const std::array<index_t, N> inner_stride{
         (lead.empty() ? index_t{0} : std::get<K>(ops).lead_strides.back())...};
     const std::tuple<std::array<index_t, W>...> offsets{std::get<K>(ops).offsets...};
-    index_t count = 0;
+    index_t count = 0, block_left = rows_per_look;
     for_each_run<N>(lead, data, strides, [&](const std::array<const char *, N> &base, index_t n) {
-        for_each_row_of_run<pairs>(base, n, count, inner_stride, offsets, fn, operands);
-        count += n;
+        for (index_t done = 0; done < n;) {
+            const index_t take = std::min(n - done, block_left);
+            const std::array<const char *, N> at{(base[K] + done * inner_stride[K])...};
+            for_each_row_of_run<pairs>(at, take, count, inner_stride, offsets, fn, operands);
+            count += take;
+            done += take;
+            block_left -= take;
+            if (block_left == 0) {
+                block_left = rows_per_look;
+                between_blocks();
+            }
+        }
     });
 }
 
+// fn(row, i) for every row, looking for signals between blocks of rows;
+// `gil_held` tells whether the calling thread holds the GIL.
 template <std::size_t... W, class Fn>
-void for_each_row(const std::vector<index_t> &lead, const std::tuple<Operand<W>...> &ops, Fn &&fn) {
-    for_each_row_indexed<false>(lead, ops, std::forward<Fn>(fn), std::index_sequence_for<Operand<W>...>{});
+void for_each_row(const std::vector<index_t> &lead, const std::tuple<Operand<W>...> &ops, bool gil_held, Fn &&fn) {
+    Interruptions interruptions(gil_held);
+    for_each_row_indexed<false>(lead, ops, std::forward<Fn>(fn), std::index_sequence_for<Operand<W>...>{},
+                                [&] { interruptions.look(); });
 }
 
 // The lead shape shared by all arrays, its first lead_ndim axes.
@@ -232,6 +298,24 @@ struct takes_pairs : std::false_type {};
 template <class Op>
 struct takes_pairs<Op, std::void_t<decltype(Op::pairs)>> : std::bool_constant<Op::pairs> {};
 
+// What an operation's loop runs within: Op::Guard when it names one, made
+// before the first row and destroyed after the last, its between_blocks()
+// called with the signal look and its done() after the last row; both may
+// throw to end the loop (tarvelo._exact's watch of GMP's memory,
+// exact/gmp_memory.hpp). Nothing otherwise.
+struct no_guard {
+    void between_blocks() const {}
+    void done() const {}
+};
+template <class Op, class = void>
+struct loop_guard {
+    using type = no_guard;
+};
+template <class Op>
+struct loop_guard<Op, std::void_t<typename Op::Guard>> {
+    using type = typename Op::Guard;
+};
+
 template <class Op, std::size_t... K, class... Arrays>
 py::array apply_indexed(const Op &op, int lead_ndim, std::index_sequence<K...>, const Arrays &...arrays) {
     const std::array<const py::array *, sizeof...(K)> list{&arrays...};
@@ -244,19 +328,26 @@ py::array apply_indexed(const Op &op, int lead_ndim, std::index_sequence<K...>, 
     if (core_ndim(Op::result) == 2) shape.push_back(Op::result.cols);
     py::array_t<typename Op::Result> result(shape);
     typename Op::Result *const out = result.mutable_data();
-    const auto run = [&] {
+    typename loop_guard<Op>::type guard;
+    const auto run = [&](bool gil_held) {
+        Interruptions interruptions(gil_held);
         for_each_row_indexed<takes_pairs<Op>::value>(
             lead, ops,
             [&op, out](const auto *const row[], index_t i) {
                 op(row, out + static_cast<std::size_t>(i) * width(Op::result));
             },
-            std::index_sequence<K...>{});
+            std::index_sequence<K...>{},
+            [&] {
+                guard.between_blocks();
+                interruptions.look();
+            });
+        guard.done();
     };
     if (row_count(lead) >= gil_free_rows) {
         py::gil_scoped_release free;
-        run();
+        run(false);
     } else {
-        run();
+        run(true);
     }
     return std::move(result);
 }

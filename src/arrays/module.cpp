@@ -6,6 +6,12 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <sys/resource.h>
+#include <sys/sysinfo.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -238,7 +244,9 @@ py::array rows_of(const py::sequence &objects) {
     const py::ssize_t n = static_cast<py::ssize_t>(py::len(objects));
     py::array_t<double> result = empty_rows<T>({n});
     double *out = result.mutable_data();
+    loops::Interruptions interruptions(true);
     for (py::ssize_t i = 0; i < n; ++i) {
+        if (i % loops::rows_per_look == 0 && i != 0) interruptions.look();
         py::handle item = PySequence_Fast_GET_ITEM(objects.ptr(), i);
         py::detail::make_caster<T> caster;
         if (!caster.load(item, false))
@@ -285,8 +293,35 @@ py::array to_array(py::handle objects, py::handle kind) {
         cls, [&](auto tag) -> py::object { return rows_of<decltype(tag)>(items); }, LaidOut{});
 }
 
+// Refuses at once, with MemoryError, n objects of class T that could never
+// all exist: more bytes than the machine's memory and swap together, or than
+// the process's address-space limit. Each needs at least its object, its
+// value and its place in the list.
+template <class T>
+void require_room_for_objects(loops::index_t n) {
+    const double each = static_cast<double>(type_of<T>()->tp_basicsize + sizeof(T) + sizeof(PyObject *));
+    const double needed = each * static_cast<double>(n);
+    double limit = std::numeric_limits<double>::infinity();
+    struct sysinfo machine;
+    if (sysinfo(&machine) == 0)
+        limit = (static_cast<double>(machine.totalram) + static_cast<double>(machine.totalswap)) * machine.mem_unit;
+    struct rlimit address_space;
+    if (getrlimit(RLIMIT_AS, &address_space) == 0 && address_space.rlim_cur != RLIM_INFINITY)
+        limit = std::min(limit, static_cast<double>(address_space.rlim_cur));
+    if (needed > limit) {
+        char message[160];
+        std::snprintf(message, sizeof message, "Unable to allocate %.3g GiB for %lld %s objects",
+                      needed / (1 << 30), static_cast<long long>(n), type_of<T>()->tp_name);
+        PyErr_SetString(PyExc_MemoryError, message);
+        throw py::error_already_set();
+    }
+}
+
 // The objects of class `kind` that the rows of `rows` hold, in C order of
-// its lead_ndim lead axes, as a flat list.
+// its lead_ndim lead axes, as a flat list. A count of objects that cannot
+// be made is refused before any is (numpy's tolist refuses a list it cannot
+// allocate the same way); running out of memory while they are made raises
+// MemoryError, and the objects made so far are freed with the list.
 py::list objects_of(py::handle kind, const py::array &rows, int lead_ndim) {
     return dispatch_class(
                kind,
@@ -297,10 +332,18 @@ py::list objects_of(py::handle kind, const py::array &rows, int lead_ndim) {
                    const std::vector<loops::index_t> lead = loops::common_lead(list, lead_ndim);
                    const std::tuple<loops::Operand<loops::width(l)>> ops{
                        loops::operand<loops::width(l)>(rows, l, lead_ndim, "rows")};
-                   py::list result(static_cast<py::size_t>(loops::row_count(lead)));
-                   loops::for_each_row(lead, ops, [&](const double *const row[], loops::index_t i) {
+                   const loops::index_t n = loops::row_count(lead);
+                   require_room_for_objects<T>(n);
+                   auto result = py::reinterpret_steal<py::list>(PyList_New(n));
+                   if (!result) throw py::error_already_set();
+                   // Until every slot is filled the list is hidden from the
+                   // garbage collector, which a signal look may run and
+                   // whose gc.get_objects() would hand out the empty slots.
+                   PyObject_GC_UnTrack(result.ptr());
+                   loops::for_each_row(lead, ops, true, [&](const double *const row[], loops::index_t i) {
                        PyList_SET_ITEM(result.ptr(), i, py::cast(row_layout<T>::read(row[0])).release().ptr());
                    });
+                   PyObject_GC_Track(result.ptr());
                    return std::move(result);
                },
                LaidOut{})
@@ -314,17 +357,17 @@ Bbox2 points_box(const py::array &points, int lead_ndim) {
     const std::vector<loops::index_t> lead = loops::common_lead(list, lead_ndim);
     const std::tuple<loops::Operand<2>> ops{loops::operand<2>(points, loops::point, lead_ndim, "points")};
     CGAL::Bbox_2 box;
-    const auto fold = [&] {
-        loops::for_each_row(lead, ops, [&](const double *const row[], loops::index_t i) {
+    const auto fold = [&](bool gil_held) {
+        loops::for_each_row(lead, ops, gil_held, [&](const double *const row[], loops::index_t i) {
             const CGAL::Bbox_2 b = point_box(point_at(row[0]));
             box = i == 0 ? b : box_union(box, b);
         });
     };
     if (loops::row_count(lead) >= loops::gil_free_rows) {
         py::gil_scoped_release free;
-        fold();
+        fold(false);
     } else {
-        fold();
+        fold(true);
     }
     return Bbox2{box};
 }

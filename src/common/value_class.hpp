@@ -27,6 +27,14 @@
 //   that derives from two of the binding layer's classes: its objects would
 //   hold two values, and a move into or out of it would read one as the other.
 //
+// - Running out of memory while an object is made raises MemoryError. The
+//   binding layer makes every object with make_new_instance, which uses the
+//   result of the type's tp_alloc without checking it for NULL (its
+//   version 3.0.4). The classes' objects are made in two places only, each
+//   with new_instance below, which checks it: the class's tp_new (a call
+//   Point2(...), Point2.__new__(Point2), and a Python subclass, which inherits
+//   it) and the result caster (every object a function returns).
+//
 // Each class also keeps its binding record at hand (registration<T>), so that
 // converting arguments and results and creating objects cost no lookup.
 #pragma once
@@ -55,6 +63,35 @@ template <class T>
 struct registration {
     static inline const py::detail::type_info *info = nullptr;
 };
+
+// A new object of a bound class, or of a Python subclass of one, with room
+// for its value and no value yet, as the binding layer's make_new_instance
+// makes it; nullptr with the interpreter's error set (MemoryError) when it
+// cannot be made.
+inline PyObject *new_instance(PyTypeObject *type) noexcept {
+    PyObject *self = type->tp_alloc(type, 0);
+    if (self == nullptr) return nullptr;
+    try {
+        // The classes have one value and a holder of one pointer, which fit in
+        // the object: no allocation, except the binding layer's note of a
+        // Python subclass's bound bases at its first object.
+        reinterpret_cast<py::detail::instance *>(self)->allocate_layout();
+    } catch (...) {
+        py::detail::translate_exception(std::current_exception());
+        // An object without its layout is freed as the binding layer's
+        // deallocation frees one, less the layout's parts, which it would read.
+        if (PyType_IS_GC(type)) PyObject_GC_UnTrack(self);
+        type->tp_free(self);
+        Py_DECREF(type);
+        return nullptr;
+    }
+    return self;
+}
+
+// The classes' tp_new: the binding layer's, with the check above.
+extern "C" inline PyObject *new_value_object(PyTypeObject *type, PyObject *, PyObject *) {
+    return new_instance(type);
+}
 
 // The binding layer's argument and result conversion for a class, with the
 // record taken from registration<T> rather than looked up, accepting only the
@@ -100,11 +137,45 @@ public:
         return cast(&src, py::return_value_policy::move, parent);
     }
 
+    // The binding layer's type_caster_generic::cast for this class, with the
+    // object made by new_instance: an object that cannot be made is a
+    // MemoryError, and one whose value cannot be made is freed as it goes.
     static py::handle cast(const T *src, py::return_value_policy policy, py::handle parent) {
-        return type_caster_generic::cast(
-            src, policy, parent, registration<T>::info,
-            [](const void *from) -> void * { return new T(*static_cast<const T *>(from)); },
-            [](const void *from) -> void * { return new T(std::move(*static_cast<T *>(const_cast<void *>(from)))); });
+        if (src == nullptr) return py::none().release();
+        const py::detail::type_info *info = registration<T>::info;
+        void *address = const_cast<T *>(src);
+        if (py::handle existing = py::detail::find_registered_python_instance(address, info)) return existing;
+        auto made = py::reinterpret_steal<py::object>(new_instance(info->type));
+        if (!made) throw py::error_already_set();
+        auto *inst = reinterpret_cast<py::detail::instance *>(made.ptr());
+        void *&value_slot = py::detail::values_and_holders(inst).begin()->value_ptr();
+        inst->owned = true;
+        switch (policy) {
+            case py::return_value_policy::automatic:
+            case py::return_value_policy::take_ownership:
+                value_slot = address;
+                break;
+            case py::return_value_policy::copy:
+                value_slot = new T(*src);
+                break;
+            case py::return_value_policy::move:
+                value_slot = new T(std::move(*static_cast<T *>(address)));
+                break;
+            case py::return_value_policy::automatic_reference:
+            case py::return_value_policy::reference:
+                value_slot = address;
+                inst->owned = false;
+                break;
+            case py::return_value_policy::reference_internal:
+                value_slot = address;
+                inst->owned = false;
+                py::detail::keep_alive_impl(made, parent);
+                break;
+            default:
+                throw py::cast_error("unhandled return_value_policy");
+        }
+        info->init_instance(inst, nullptr);
+        return made.release();
     }
 };
 
@@ -218,7 +289,11 @@ inline void *refuse_foreign_load(PyObject *, const py::detail::type_info *) { re
 
 template <class T>
 py::class_<T> value_class(py::module_ &m, const char *name) {
-    py::class_<T> cls(m, name, py::module_local(), py::metaclass(value_class_metaclass()));
+    // tp_new is set before the type is readied, so that the interpreter gives
+    // the class a __new__ of its own (Point2.__new__(Point2) is then checked
+    // as safe against this tp_new, not the binding layer's base class's).
+    py::class_<T> cls(m, name, py::module_local(), py::metaclass(value_class_metaclass()),
+                      py::custom_type_setup([](PyHeapTypeObject *type) { type->ht_type.tp_new = new_value_object; }));
     auto *info = py::detail::get_type_info(typeid(T));
     info->init_instance = init_instance<T>;
     info->module_local_load = refuse_foreign_load;

@@ -101,10 +101,12 @@ py::object with_proper_pair(const double *a, const double *b, F &&f) {
     });
 }
 
-// f(a's row, b's row, tag<A>{}, tag<B>{}), both rows checked.
+// f(a's row, b's row, tag<A>{}, tag<B>{}), both rows checked, as one
+// computation of GMP's memory (exact/gmp_memory.hpp).
 template <class List, class F>
 py::object with_checked_pair(py::handle a, py::handle b, List list, F &&f) {
-    return with_class(a, "a", list, [&](auto a_tag) {
+    const gmp_memory::Computation computation;
+    py::object result = with_class(a, "a", list, [&](auto a_tag) {
         using A = typename decltype(a_tag)::type;
         const checked_row<A> a_row(py::cast<const A &>(a), "a");
         return with_class(b, "b", list, [&](auto b_tag) {
@@ -113,6 +115,8 @@ py::object with_checked_pair(py::handle a, py::handle b, List list, F &&f) {
             return f(a_row.values, b_row.values, a_tag, b_tag);
         });
     });
+    computation.done();
+    return result;
 }
 
 }  // namespace exact_rules

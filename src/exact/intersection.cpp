@@ -208,6 +208,7 @@ struct SegmentIntersection {
     static constexpr std::array<loops::Layout, 2> operands{loops::segment, loops::segment};
     static constexpr loops::Layout result{3, 0};
     using Result = double;
+    using Guard = gmp_memory::Computation;
 
     mutable loops::index_t row = 0;
 

@@ -8,6 +8,7 @@
 #include <mpfr.h>
 
 #include "common/core_classes.hpp"
+#include "exact/gmp_memory.hpp"
 #include "exact/registry.hpp"
 #include "exact/shapes.hpp"
 
@@ -15,6 +16,15 @@ PYBIND11_MODULE(_exact, m) {
     if (!mpfr_buildopt_tls_p())
         throw py::import_error("tarvelo._exact needs an MPFR built thread-safe: its rounding sets MPFR's exponent range");
     adopt_core_classes();
+    // GMP's allocation functions, which let a computation out of memory
+    // raise MemoryError (exact/gmp_memory.hpp), shared with tarvelo._polygons.
+    gmp_memory::install();
+    m.add_object("_gmp_thread_state", gmp_memory::shared_state());
+    m.def("_gmp_reserve", [] {
+        const gmp_memory::ReserveStatistics s = gmp_memory::reserve_statistics();
+        return py::dict(py::arg("bytes") = s.bytes, py::arg("in_use") = s.in_use, py::arg("peak") = s.peak,
+                        py::arg("served") = s.served);
+    }, "The reserve of GMP's memory: its size, the bytes in use now and at most, and the blocks it has served.");
     m.doc() = "Exact predicates and correctly rounded constructions; call them through tarvelo.exact.";
     exact_rules::register_bad_row(m, "tarvelo._exact.BadRow");
     exact_rules::register_predicates(m);

@@ -158,6 +158,9 @@ struct HasOn {
 
 }  // namespace
 
+// The arguments are named as tarvelo.exact names them for arrays, so that a
+// refusal names the same argument either way ("points: NaN or infinite
+// value").
 void register_predicates(py::module_ &m) {
     def_rule<Orientation, Point2, Point2, Point2>(m, "orientation", "orientation_rows", {"p", "q", "r"});
     def_rule<SideOfOrientedCircle, Point2, Point2, Point2, Point2>(
@@ -171,18 +174,18 @@ void register_predicates(py::module_ &m) {
     def_rule<CompareDistanceToPoint, Point2, Point2, Point2>(m, "compare_distance_to_point",
                                                              "compare_distance_to_point_rows", {"p", "q", "r"});
 
-    def_rule<OrientedSide, Line2, Point2>(m, "oriented_side", "line_oriented_side_rows", {"shape", "p"});
-    def_rule<OrientedSide, Triangle2, Point2>(m, "oriented_side", "triangle_oriented_side_rows", {"shape", "p"});
-    def_rule<OrientedSide, Circle2, Point2>(m, "oriented_side", "circle_oriented_side_rows", {"shape", "p"});
+    def_rule<OrientedSide, Line2, Point2>(m, "oriented_side", "line_oriented_side_rows", {"shape", "points"});
+    def_rule<OrientedSide, Triangle2, Point2>(m, "oriented_side", "triangle_oriented_side_rows", {"shape", "points"});
+    def_rule<OrientedSide, Circle2, Point2>(m, "oriented_side", "circle_oriented_side_rows", {"shape", "points"});
 
-    def_rule<BoundedSide, Triangle2, Point2>(m, "bounded_side", "triangle_bounded_side_rows", {"shape", "p"});
-    def_rule<BoundedSide, Circle2, Point2>(m, "bounded_side", "circle_bounded_side_rows", {"shape", "p"});
+    def_rule<BoundedSide, Triangle2, Point2>(m, "bounded_side", "triangle_bounded_side_rows", {"shape", "points"});
+    def_rule<BoundedSide, Circle2, Point2>(m, "bounded_side", "circle_bounded_side_rows", {"shape", "points"});
     def_rule<BoundedSide, IsoRectangle2, Point2>(m, "bounded_side", "iso_rectangle_bounded_side_rows",
-                                                 {"shape", "p"});
+                                                 {"shape", "points"});
 
-    def_rule<HasOn, Line2, Point2>(m, "has_on", "line_has_on_rows", {"shape", "p"});
-    def_rule<HasOn, Segment2, Point2>(m, "has_on", "segment_has_on_rows", {"shape", "p"});
-    def_rule<HasOn, Ray2, Point2>(m, "has_on", "ray_has_on_rows", {"shape", "p"});
+    def_rule<HasOn, Line2, Point2>(m, "has_on", "line_has_on_rows", {"shape", "points"});
+    def_rule<HasOn, Segment2, Point2>(m, "has_on", "segment_has_on_rows", {"shape", "points"});
+    def_rule<HasOn, Ray2, Point2>(m, "has_on", "ray_has_on_rows", {"shape", "points"});
 }
 
 }  // namespace exact_rules

@@ -29,6 +29,7 @@
 
 #include "arrays/loops.hpp"
 #include "common/value_class.hpp"
+#include "exact/cgal_exception_safety.hpp"
 #include "exact/shapes.hpp"
 
 namespace exact_rules {
@@ -78,6 +79,7 @@ struct RowRule {
     static constexpr std::array<loops::Layout, sizeof...(T)> operands{shape<T>::layout...};
     static constexpr loops::Layout result = loops::scalar;
     using Result = typename Rule::Result;
+    using Guard = gmp_memory::Computation;
 
     mutable loops::index_t row = 0;
 
@@ -131,7 +133,10 @@ template <class Rule, class... T, std::size_t... K>
 auto evaluate_objects(const Names<sizeof...(T)> &names, std::index_sequence<K...>, const T &...objects) {
     const std::tuple<checked_row<T>...> rows{checked_row<T>(objects, names[K])...};
     try {
-        return object_result<Rule>::of(Rule::eval(shape<T>::template in<typename Rule::OperandKernel>(std::get<K>(rows).values)...));
+        return gmp_memory::computed([&] {
+            return object_result<Rule>::of(
+                Rule::eval(shape<T>::template in<typename Rule::OperandKernel>(std::get<K>(rows).values)...));
+        });
     } catch (const Defect &defect) {
         throw py::value_error(describe(defect, names.data()));
     }

@@ -25,6 +25,7 @@
 #include "arrays/layouts.hpp"
 #include "arrays/loops.hpp"
 #include "common/wrappers.hpp"
+#include "exact/gmp_memory.hpp"
 
 namespace exact_rules {
 
@@ -189,7 +190,9 @@ struct BadRow {
 };
 
 // Gives an extension its BadRow exception, a ValueError carrying (operand,
-// row, reason), and turns every BadRow its functions throw into it.
+// row, reason), and turns every BadRow its functions throw into it. Without
+// the memory for its arguments the error is the MemoryError of the failed
+// allocation.
 inline void register_bad_row(py::module_ &m, const char *qualified_name) {
     static PyObject *bad_row_type = nullptr;
     bad_row_type = PyErr_NewException(qualified_name, PyExc_ValueError, nullptr);
@@ -199,7 +202,11 @@ inline void register_bad_row(py::module_ &m, const char *qualified_name) {
         try {
             if (thrown) std::rethrow_exception(thrown);
         } catch (const BadRow &bad) {
-            PyErr_SetObject(bad_row_type, py::make_tuple(bad.defect.operand, bad.row, bad.defect.reason).ptr());
+            PyObject *args = Py_BuildValue("(iLs)", bad.defect.operand, static_cast<long long>(bad.row),
+                                           bad.defect.reason);
+            if (args == nullptr) return;
+            PyErr_SetObject(bad_row_type, args);
+            Py_DECREF(args);
         }
     });
 }

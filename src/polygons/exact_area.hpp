@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "arrays/loops.hpp"
 #include "exact/rounding.hpp"
 
 namespace polygons {
@@ -41,14 +42,16 @@ public:
     void subtract_product(double x, double y) { add_product(-x, y); }
 
     // The double nearest to the sum times 2^scale (ties to even).
+    // The rational is made first: its allocation may throw (std::bad_alloc),
+    // which must not happen while the bare mpz_t's below hold memory.
     double nearest(int scale) const {
+        CGAL::Gmpq value;
         mpz_t difference, negative;
         mpz_init(difference);
         mpz_init(negative);
         positive_.to_mpz(difference);
         negative_.to_mpz(negative);
         mpz_sub(difference, difference, negative);
-        CGAL::Gmpq value;
         mpq_set_z(value.mpq(), difference);
         const int exponent = scale - lowest_exponent;
         if (exponent < 0) {
@@ -119,9 +122,10 @@ private:
 
 // ½·Σ (x_i·y_{i+1} − x_{i+1}·y_i) over the closed ring of the vertices, a
 // non-empty random-access range of points, exactly, rounded to the nearest
-// double.
-template <class Points>
-double exact_signed_area(const Points &vertices) {
+// double. between_blocks() is called after every loops::rows_per_look
+// vertices (the signal look of arrays/loops.hpp), and may throw.
+template <class Points, class Between>
+double exact_signed_area(const Points &vertices, Between &&between_blocks) {
     ExactSum sum;
     const std::size_t n = vertices.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -129,6 +133,7 @@ double exact_signed_area(const Points &vertices) {
         const auto &q = vertices[i + 1 == n ? 0 : i + 1];
         sum.add_product(p.x(), q.y());
         sum.subtract_product(q.x(), p.y());
+        if ((i + 1) % loops::rows_per_look == 0) between_blocks();
     }
     return sum.nearest(-1);
 }

@@ -2,7 +2,9 @@
 // convex_hull_2) over the exact-predicates kernel, for tarvelo.Polygon2 and
 // tarvelo.convex_hull, which check and convert the arguments first. Every
 // vertex and point must be finite: the kernel's exact fallback cannot
-// represent NaN or infinity.
+// represent NaN or infinity. Every call that decides with the kernel's exact
+// predicates (or sums exactly) is a computation of GMP's memory
+// (exact/gmp_memory.hpp): out of memory, it raises MemoryError.
 #include <CGAL/Convex_hull_traits_adapter_2.h>
 #include <CGAL/Polygon_2.h>
 #include <CGAL/ch_akl_toussaint.h>
@@ -17,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -24,6 +27,7 @@
 #include "common/core_classes.hpp"
 #include "common/value_class.hpp"
 #include "common/wrappers.hpp"
+#include "exact/gmp_memory.hpp"
 #include "exact/shapes.hpp"
 #include "polygons/exact_area.hpp"
 #include "polygons/point_location.hpp"
@@ -44,7 +48,7 @@ Point finite_point(const double *row, loops::index_t index) {
 
 // The points of a float64 array of shape (n, 2), any strides; rows in C
 // order, the common case, are read in one sweep of the array's memory
-// (memcpy: the data need not be aligned for double).
+// (memcpy: the data need not be aligned for double). Called with the GIL.
 std::vector<Point> read_points(const py::array &rows) {
     const std::array<const py::array *, 1> list{&rows};
     const std::vector<loops::index_t> lead = loops::common_lead(list, 1);
@@ -54,13 +58,15 @@ std::vector<Point> read_points(const py::array &rows) {
     if (rows.flags() & py::array::c_style) {
         const char *data = static_cast<const char *>(rows.data());
         double row[2];
+        loops::Interruptions interruptions(true);
         for (loops::index_t i = 0; i < lead[0]; ++i, data += sizeof row) {
             std::memcpy(row, data, sizeof row);
             points.push_back(finite_point(row, i));
+            if ((i + 1) % loops::rows_per_look == 0) interruptions.look();
         }
         return points;
     }
-    loops::for_each_row(lead, ops, [&](const double *const row[], loops::index_t i) {
+    loops::for_each_row(lead, ops, true, [&](const double *const row[], loops::index_t i) {
         points.push_back(finite_point(row[0], i));
     });
     return points;
@@ -88,6 +94,7 @@ std::pair<py::array, py::array> convex_hull(const py::array &rows) {
     std::vector<std::int64_t> indices(points.size()), hull;
     {
         py::gil_scoped_release free;
+        const gmp_memory::Computation computation;
         for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<std::int64_t>(i);
         using Traits = CGAL::Convex_hull_traits_adapter_2<polygons::Epick,
                                                           CGAL::Pointer_property_map<Point>::const_type>;
@@ -95,6 +102,7 @@ std::pair<py::array, py::array> convex_hull(const py::array &rows) {
         // undefined for no points.
         const Traits traits(CGAL::make_property_map(points.data()));
         CGAL::ch_akl_toussaint(indices.begin(), indices.end(), std::back_inserter(hull), traits);
+        computation.done();
     }
     std::vector<Point> corners;
     corners.reserve(hull.size());
@@ -118,12 +126,14 @@ public:
 
     double area() const {
         py::gil_scoped_release free;
-        return polygons::exact_signed_area(polygon_.container());
+        loops::Interruptions interruptions(false);
+        return gmp_memory::computed(
+            [&] { return polygons::exact_signed_area(polygon_.container(), [&] { interruptions.look(); }); });
     }
 
     bool is_convex() const {
         py::gil_scoped_release free;
-        return polygon_.is_convex();
+        return gmp_memory::computed([&] { return polygon_.is_convex(); });
     }
 
     // The sweep runs without the GIL; its answer is stored with the GIL
@@ -134,7 +144,7 @@ public:
             bool simple;
             {
                 py::gil_scoped_release free;
-                simple = polygon_.is_simple();
+                simple = gmp_memory::computed([&] { return polygon_.is_simple(); });
             }
             simple_ = simple;
         }
@@ -143,7 +153,7 @@ public:
 
     int orientation() const {
         require_simple("orientation");
-        return static_cast<int>(polygon_.orientation());
+        return gmp_memory::computed([&] { return static_cast<int>(polygon_.orientation()); });
     }
 
     // Rows of points against the polygon: bounded_side (1 inside, 0 on the
@@ -151,12 +161,13 @@ public:
     // the bounded side times the orientation).
     py::array bounded_side(const py::array &points, int lead_ndim, bool oriented) const {
         require_simple(oriented ? "oriented_side" : "bounded_side");
-        const int sign = oriented ? static_cast<int>(polygon_.orientation()) : 1;
+        const int sign = oriented ? orientation() : 1;
         if (!index_) {
             std::unique_ptr<polygons::SlabIndex> index;
             {
                 py::gil_scoped_release free;
-                index = std::make_unique<polygons::SlabIndex>(polygon_.container());
+                index = gmp_memory::computed(
+                    [&] { return std::make_unique<polygons::SlabIndex>(polygon_.container()); });
             }
             if (!index_) index_ = std::move(index);
         }
@@ -170,6 +181,7 @@ private:
         static constexpr std::array<loops::Layout, 1> operands{loops::point};
         static constexpr loops::Layout result = loops::scalar;
         using Result = std::int8_t;
+        using Guard = gmp_memory::Computation;
         const polygons::SlabIndex *index;
         int sign;
         mutable loops::index_t row = 0;
@@ -193,12 +205,22 @@ private:
 
 PYBIND11_MODULE(_polygons, m) {
     adopt_core_classes();
+    gmp_memory::use_installed();
     m.doc() = "Polygons and convex hulls of tarvelo; use them through tarvelo.Polygon2 and tarvelo.convex_hull, "
               "which check the arguments.";
     exact_rules::register_bad_row(m, "tarvelo._polygons.BadRow");
     m.def("convex_hull", &convex_hull, py::arg("points"));
-    py::class_<Polygon>(m, "Polygon", py::module_local())
-        .def(py::init([](const py::array &rows) { return Polygon(read_points(rows)); }), py::arg("vertices"))
+    // Objects are made as the core classes' are (value_class.hpp), so that
+    // running out of memory at any step is a MemoryError: by the checked
+    // tp_new, from a value handed over in a holder, and registered after the
+    // holder owns the value (the binding layer registers first, and frees the
+    // value twice when that fails).
+    py::class_<Polygon> polygon(m, "Polygon", py::module_local(), py::custom_type_setup([](PyHeapTypeObject *type) {
+                                    type->ht_type.tp_new = new_value_object;
+                                }));
+    registration<Polygon>::info = py::detail::get_type_info(typeid(Polygon));
+    const_cast<py::detail::type_info *>(registration<Polygon>::info)->init_instance = init_instance<Polygon>;
+    polygon.def(value_init([](const py::array &rows) { return Polygon(read_points(rows)); }), py::arg("vertices"))
         .def("__len__", &Polygon::size)
         .def("vertices", &Polygon::vertices)
         .def("area", &Polygon::area)

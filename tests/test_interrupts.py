@@ -1,0 +1,51 @@
+"""Ctrl-C stops a long call: its loops look for signals between blocks of
+rows, with the GIL or without it, and the Python handler's KeyboardInterrupt
+leaves the call with no result. Each call runs in a child process, which is
+sent SIGINT once it is inside the call; unstopped, each would run for
+minutes."""
+
+import signal
+import subprocess
+import sys
+import textwrap
+import time
+
+import pytest
+
+CALLS = {
+    # Without the GIL: a fold over 2**32 runs of one row each.
+    "bbox": "tarvelo.bbox(np.broadcast_to(np.ones(2), (2**32, 1, 2)))",
+    # Without the GIL: the row loop of an operation, one run of 2**32 rows.
+    "orientation": "tarvelo.orientation(np.broadcast_to(np.ones(2), (2**32, 2)), [0, 0], [1, 0])",
+    "exact orientation": "exact.orientation(np.broadcast_to(np.ones(2), (2**31, 2)), [0, 0], [1, 0])",
+    # With the GIL: objects made from rows.
+    "points": "tarvelo.points(np.broadcast_to(np.ones(2), (10**8, 2)))",
+}
+
+CHILD = """
+import time
+import numpy as np
+import tarvelo
+from tarvelo import exact
+print("calling", flush=True)
+try:
+    {call}
+    print("finished")
+except KeyboardInterrupt:
+    print("KeyboardInterrupt")
+"""
+
+
+@pytest.mark.parametrize("call", CALLS.values(), ids=CALLS.keys())
+def test_sigint_stops_a_long_call(call):
+    child = subprocess.Popen([sys.executable, "-c", textwrap.dedent(CHILD.format(call=call))],
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    try:
+        assert child.stdout.readline() == "calling\n"
+        time.sleep(1.0)
+        child.send_signal(signal.SIGINT)
+        out, err = child.communicate(timeout=60)
+    finally:
+        child.kill()
+        child.wait()
+    assert out == "KeyboardInterrupt\n", err
