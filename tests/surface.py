@@ -71,6 +71,8 @@ def _operations():
     ops = [Operation("", f.__name__, "function", f, _parse(f.__doc__)) for f in FUNCTIONS]
     for cls in CLASSES:
         for name, attr in vars(cls).items():
+            if name == "__new__":
+                continue  # the interpreter's wrapper of the class's tp_new; objects are made through __init__
             if isinstance(attr, property):
                 ops.append(Operation(cls.__name__, name, "property", attr.fget, _parse(attr.fget.__doc__)))
             elif name == "__init__":
