@@ -3,6 +3,7 @@ common values of the tests."""
 
 import math
 import struct
+from fractions import Fraction as F
 
 import numpy as np
 
@@ -50,3 +51,24 @@ def nudged(values, rng, ulps):
         step = rng.integers(-1, 2, size=out.shape)
         out = np.where(step > 0, np.nextafter(out, np.inf), np.where(step < 0, np.nextafter(out, -np.inf), out))
     return out
+
+
+def fr(p):
+    """A point's coordinates as exact rationals."""
+    return F(float(p[0])), F(float(p[1]))
+
+
+def point_segment(p, s):
+    """The exact squared distance from point p to segment s."""
+    (px, py), (ax, ay), (bx, by) = fr(p), fr(s[0]), fr(s[1])
+    dx, dy = bx - ax, by - ay
+    dot, length = (px - ax) * dx + (py - ay) * dy, dx * dx + dy * dy
+    t = F(0) if length == 0 else min(max(dot / length, F(0)), F(1))
+    return (px - ax - t * dx) ** 2 + (py - ay - t * dy) ** 2
+
+
+def point_line(p, line):
+    """The exact squared distance from point p to the line (a, b, c)."""
+    a, b, c = (F(float(v)) for v in line)
+    x, y = fr(p)
+    return (a * x + b * y + c) ** 2 / (a * a + b * b)

@@ -21,7 +21,7 @@ import tarvelo_core as core
 from tarvelo import exact
 from tarvelo_core import Bbox2, Circle2, IsoRectangle2, Line2, Point2, Ray2, Segment2, Triangle2
 
-from exact import TINY, bits, nudged
+from exact import TINY, bits, fr, nudged, point_line, point_segment
 
 P = Point2
 N = 400
@@ -73,10 +73,6 @@ def exactly_collinear(rng):
 
 
 # ---- Rational oracles --------------------------------------------------------
-
-def fr(p):
-    return F(float(p[0])), F(float(p[1]))
-
 
 def det_orientation(p, q, r):
     (px, py), (qx, qy), (rx, ry) = fr(p), fr(q), fr(r)
@@ -410,20 +406,6 @@ def test_intersection_pairs_the_library_does_not_construct():
 
 
 # ---- Squared distances -------------------------------------------------------
-
-def point_segment(p, s):
-    (px, py), (ax, ay), (bx, by) = fr(p), fr(s[0]), fr(s[1])
-    dx, dy = bx - ax, by - ay
-    dot, length = (px - ax) * dx + (py - ay) * dy, dx * dx + dy * dy
-    t = F(0) if length == 0 else min(max(dot / length, F(0)), F(1))
-    return (px - ax - t * dx) ** 2 + (py - ay - t * dy) ** 2
-
-
-def point_line(p, line):
-    a, b, c = (F(float(v)) for v in line)
-    x, y = fr(p)
-    return (a * x + b * y + c) ** 2 / (a * a + b * b)
-
 
 @pytest.mark.parametrize("kind, make, oracle", [
     (Segment2, lambda rng: rng.uniform(-1, 1, (N, 2, 2)), point_segment),

@@ -17,7 +17,7 @@ import tarvelo
 from tarvelo import _exact, exact
 from tarvelo_core import Line2, Point2, Segment2
 
-from exact import bits, nudged
+from exact import bits, fr, nudged, point_line, point_segment
 
 ROWS = 4096  # above the loops' threshold for releasing the GIL
 MAX = 1.7976931348623157e308
@@ -32,27 +32,9 @@ def nearest(value):
         return math.inf if value > 0 else -math.inf
 
 
-def fr(p):
-    return F(float(p[0])), F(float(p[1]))
-
-
 def point_point(p, q):
     (px, py), (qx, qy) = fr(p), fr(q)
     return (px - qx) ** 2 + (py - qy) ** 2
-
-
-def point_segment(p, s):
-    (px, py), (ax, ay), (bx, by) = fr(p), fr(s[0]), fr(s[1])
-    dx, dy = bx - ax, by - ay
-    dot, length = (px - ax) * dx + (py - ay) * dy, dx * dx + dy * dy
-    t = F(0) if length == 0 else min(max(dot / length, F(0)), F(1))
-    return (px - ax - t * dx) ** 2 + (py - ay - t * dy) ** 2
-
-
-def point_line(p, line):
-    a, b, c = (F(float(v)) for v in line)
-    x, y = fr(p)
-    return (a * x + b * y + c) ** 2 / (a * a + b * b)
 
 
 def crossing(a, b):
