@@ -3,7 +3,7 @@ directions and lines, products, inverses, parity, entries and equality."""
 
 
 import pytest
-from exact import DEFAULT_NAN, INF, NAN, same, xy
+from bits import DEFAULT_NAN, INF, NAN, same, xy
 from tarvelo_core import AffTransformation2, Direction2, Line2, Point2, Vector2
 
 

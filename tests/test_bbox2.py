@@ -3,7 +3,7 @@
 import struct
 
 import pytest
-from exact import INF, MAX, NAN, TINY, same_value
+from bits import INF, MAX, NAN, TINY, same_value
 from tarvelo_core import Bbox2, Point2, Segment2
 
 T1023 = 2.0**1023

@@ -10,7 +10,7 @@ from pathlib import Path
 import pytest
 import tarvelo_core as tc
 
-from exact import same, same_value
+from bits import same, same_value
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "bench"))
 import pure_python as pp  # noqa: E402

@@ -5,7 +5,7 @@ import random
 from fractions import Fraction
 
 import pytest
-from exact import INF, MAX, NAN, bits
+from bits import INF, MAX, NAN, bits
 from tarvelo_core import Bbox2, Circle2, Point2
 
 # The C library's rounding-mode control, to set a caller's mode around a

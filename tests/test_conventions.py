@@ -6,7 +6,7 @@ import ctypes
 import pickle
 
 import pytest
-from exact import INF, NAN, same
+from bits import INF, NAN, same
 from surface import BrokenFloat, BrokenIndex, FloatLike, IndexLike, IntOnly, Real
 from tarvelo_core import Bbox2, Point2, Vector2, orientation, squared_distance
 

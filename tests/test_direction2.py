@@ -3,7 +3,7 @@
 import math
 
 import pytest
-from exact import INF, NAN, same_value
+from bits import INF, NAN, same_value
 from tarvelo_core import Direction2, Line2, Point2, Ray2, Segment2, Vector2
 
 

@@ -21,7 +21,7 @@ import tarvelo_core as core
 from tarvelo import exact
 from tarvelo_core import Bbox2, Circle2, IsoRectangle2, Line2, Point2, Ray2, Segment2, Triangle2
 
-from exact import TINY, bits, fr, nudged, point_line, point_segment
+from bits import TINY, bits, fr, nudged, point_line, point_segment
 
 P = Point2
 N = 400

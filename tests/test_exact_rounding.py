@@ -17,7 +17,7 @@ import tarvelo
 from tarvelo import _exact, exact
 from tarvelo_core import Line2, Point2, Segment2
 
-from exact import bits, fr, nudged, point_line, point_segment
+from bits import bits, fr, nudged, point_line, point_segment
 
 ROWS = 4096  # above the loops' threshold for releasing the GIL
 MAX = 1.7976931348623157e308

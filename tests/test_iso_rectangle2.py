@@ -1,7 +1,7 @@
 import itertools
 
 import pytest
-from exact import INF, NAN, bits
+from bits import INF, NAN, bits
 from tarvelo_core import Bbox2, IsoRectangle2, Point2
 
 

@@ -1,5 +1,5 @@
 import pytest
-from exact import INF, NAN, same
+from bits import INF, NAN, same
 from tarvelo_core import OrientationResult, Point2, orientation, squared_distance
 
 

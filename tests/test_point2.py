@@ -1,5 +1,5 @@
 import pytest
-from exact import INF, NAN, same, xy
+from bits import INF, NAN, same, xy
 from tarvelo_core import Point2, Vector2
 
 

@@ -16,7 +16,7 @@ import pytest
 import tarvelo
 from tarvelo import AffTransformation2, Bbox2, Point2, Polygon2, Segment2, Vector2, convex_hull
 
-from exact import bits, nudged
+from bits import bits, nudged
 
 
 def cross(o, a, b):

@@ -30,7 +30,7 @@ from tarvelo import exact
 from tarvelo_core import Bbox2, Circle2, IsoRectangle2, Line2, Point2, Ray2, Segment2, Triangle2
 
 import rational as R
-from exact import MAX, TINY, bits, nudged
+from bits import MAX, TINY, bits, nudged
 
 P = Point2
 CLASSES = ("Point2", "Line2", "Segment2", "Ray2", "Triangle2", "IsoRectangle2", "Bbox2", "Circle2")

@@ -2,7 +2,7 @@
 
 
 import pytest
-from exact import INF, NAN, same_value, xy
+from bits import INF, NAN, same_value, xy
 from tarvelo_core import Bbox2, Direction2, Line2, Point2, Segment2, Vector2
 
 

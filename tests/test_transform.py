@@ -2,7 +2,7 @@
 
 
 import pytest
-from exact import INF, NAN, same, xy
+from bits import INF, NAN, same, xy
 from tarvelo_core import (
     AffTransformation2,
     Bbox2,

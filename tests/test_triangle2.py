@@ -2,7 +2,7 @@ import itertools
 import random
 
 import pytest
-from exact import INF, NAN, bits
+from bits import INF, NAN, bits
 from tarvelo_core import Bbox2, Point2, Triangle2
 
 

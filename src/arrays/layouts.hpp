@@ -5,6 +5,7 @@
 #pragma once
 
 #include "arrays/loops.hpp"
+#include "common/circle_rules.hpp"
 #include "common/wrappers.hpp"
 
 template <class T>
@@ -105,7 +106,7 @@ struct row_layout<Circle2> {
         row[3] = static_cast<double>(static_cast<int>(c.value.orientation()));
     }
     static Circle2 read(const double *row) {
-        return Circle2{{{row[0], row[1]}, row[2], CGAL::sign(row[3])}};
+        return Circle2{{{row[0], row[1]}, row[2], circle_orientation_from_row(row[3])}};
     }
 };
 

@@ -13,6 +13,12 @@ inline CGAL::Orientation circle_orientation_from_int(int orientation) {
     return orientation < 0 ? CGAL::CLOCKWISE : CGAL::COUNTERCLOCKWISE;
 }
 
+// A row of the array layout holds a circle's orientation as -1.0, 0.0 or 1.0
+// (0 for the circumcircle of collinear points), read back by its sign, NaN
+// counting as 0. Unlike an int argument, 0 stays 0: a row written from a
+// circle reads back as that circle.
+inline CGAL::Orientation circle_orientation_from_row(double orientation) { return CGAL::sign(orientation); }
+
 // The circumcircle of p, q, r, oriented as they turn; three collinear points
 // give a non-finite centre and the orientation 0. The kernel's
 // Construct_circle_2 written out in its order of operations, so that the

@@ -139,7 +139,7 @@ struct shape<Circle2> {
     }
     template <class K>
     static typename K::Circle_2 in(const double *row) {
-        return typename K::Circle_2(point_at<K>(row), row[2], row[3] > 0 ? CGAL::COUNTERCLOCKWISE : CGAL::CLOCKWISE);
+        return typename K::Circle_2(point_at<K>(row), row[2], circle_orientation_from_row(row[3]));
     }
 };
 

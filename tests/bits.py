@@ -1,5 +1,5 @@
-"""Exact comparison of doubles: same bits, so the sign of zero counts, and
-common values of the tests."""
+"""Bit-exact comparison of doubles (same bits, so the sign of zero counts),
+common values of the tests, and exact rational distances to check against."""
 
 import math
 import struct
