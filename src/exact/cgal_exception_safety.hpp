@@ -17,11 +17,17 @@
 
 #include "exact/shapes.hpp"
 
+// Written inside the namespace, so that the destructor's name is looked up
+// where its class's is.
+namespace CGAL::Intersections::internal {
+
 template <>
-inline CGAL::Intersections::internal::Pointlist_2_<exact_rules::Rational>::~Pointlist_2_() {
+inline Pointlist_2_<exact_rules::Rational>::~Pointlist_2_() {
     while (first != nullptr) {
         Pointlist_2_rec_<exact_rules::Rational> *next = first->next;
         delete first;
         first = next;
     }
 }
+
+}  // namespace CGAL::Intersections::internal
