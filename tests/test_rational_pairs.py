@@ -104,7 +104,7 @@ def finite(*values):
 
 
 def make_spec(rng, cls, pool, scale):
-    """A spec (class name, data) built from the pool's points."""
+    """A shape description (class name, data) built from the pool's points."""
     if cls == "Point2":
         if rng.random() < 0.4:  # a point of its own, mostly at the pool's scale
             with np.errstate(over="ignore"):
@@ -229,7 +229,7 @@ def source(spec):
 
 
 def oracle_spec(spec):
-    """The spec as rational.py reads it: a circle is (centre, squared radius)."""
+    """The shape description as rational.py reads it: a circle is (centre, squared radius)."""
     return (spec[0], spec[1][:2]) if spec[0] == "Circle2" else spec
 
 
