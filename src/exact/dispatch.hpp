@@ -55,11 +55,12 @@ constexpr bool is_rectangle = std::is_same_v<T, IsoRectangle2> || std::is_same_v
 // and distance code divides by a segment's extent or asserts on collinear
 // vertices for the first two, and a rectangle meets a triangle through its
 // two halves, which need its width and height (intersection.cpp); given as
-// what they are, the answer (the set, the distance) is the same. Two exceptions keep the class's own
-// rules: a rectangle against a rectangle (their intersection is a
-// rectangle, degenerate or not), and a segment or rectangle against a
-// circle (do_intersect's rule for the class, a disk against a segment and a
-// curve against a rectangle, holds for every extent in CGAL's code).
+// what they are, the answer (the set, the distance) is the same. Two
+// exceptions keep the class's own rules: a rectangle against a rectangle
+// (their intersection is a rectangle, degenerate or not), and a segment or
+// rectangle against a circle (do_intersect's rule for the class, a disk
+// against a segment and a curve against a rectangle, holds for every extent
+// in CGAL's code).
 template <class T, class Other, class F>
 py::object as_proper(const double *row, F &&f) {
     constexpr bool against_circle = std::is_same_v<Other, Circle2>;
