@@ -17,7 +17,7 @@ INSTALLED_STUB = Path(tarvelo_core.__file__).parent / "tarvelo_core-stubs" / "__
 # conduit and the guards that refuse pickling.
 # __new__ is the interpreter's wrapper of each class's own tp_new, which makes
 # objects as the binding layer does but refuses with MemoryError when there is
-# no memory for one (common/value_class.hpp).
+# no memory for one (adapter/type_record.hpp).
 BINDING_LAYER_ATTRIBUTES = {"_pybind11_conduit_v1_", "__reduce__", "__reduce_ex__", "__new__"}
 # The binding layer marks each module-local class with its record under a key
 # that names the binding layer's version and ABI.

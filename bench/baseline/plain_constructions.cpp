@@ -14,8 +14,8 @@
 #include <limits>
 #include <variant>
 
-#include "arrays/loops.hpp"
-#include "common/wrappers.hpp"
+#include "adapter/wrappers.hpp"
+#include "rows/loops.hpp"
 
 namespace {
 

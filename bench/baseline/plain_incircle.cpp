@@ -7,7 +7,7 @@
 
 #include <CGAL/predicates/kernel_ftC2.h>
 
-#include "arrays/loops.hpp"
+#include "rows/loops.hpp"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "common/box_rules.hpp"
-#include "common/text.hpp"
-#include "common/value_class.hpp"
-#include "common/wrappers.hpp"
+#include "adapter/wrappers.hpp"
+#include "bindings/text.hpp"
+#include "module/class_guards.hpp"
 #include "module/registry.hpp"
+#include "rules/box_rules.hpp"
 
 void register_Bbox2(py::module_ &m) {
     value_class<Bbox2>(m, "Bbox2")

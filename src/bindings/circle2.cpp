@@ -1,9 +1,9 @@
-#include "common/affine.hpp"
-#include "common/circle_rules.hpp"
-#include "common/text.hpp"
-#include "common/value_class.hpp"
-#include "common/wrappers.hpp"
+#include "adapter/wrappers.hpp"
+#include "bindings/text.hpp"
+#include "module/class_guards.hpp"
 #include "module/registry.hpp"
+#include "rules/affine.hpp"
+#include "rules/circle_rules.hpp"
 
 void register_Circle2(py::module_ &m) {
     value_class<Circle2>(m, "Circle2")

@@ -1,12 +1,12 @@
 // Direction2: a vector whose length does not matter, with the
 // kernel's angle order, equality up to a positive factor and the
 // counterclockwise-in-between test.
-#include "common/affine.hpp"
-#include "common/direction_order.hpp"
-#include "common/text.hpp"
-#include "common/value_class.hpp"
-#include "common/wrappers.hpp"
+#include "adapter/wrappers.hpp"
+#include "bindings/text.hpp"
+#include "module/class_guards.hpp"
 #include "module/registry.hpp"
+#include "rules/affine.hpp"
+#include "rules/direction_order.hpp"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "common/affine.hpp"
-#include "common/box_rules.hpp"
-#include "common/rectangle_rules.hpp"
-#include "common/text.hpp"
-#include "common/value_class.hpp"
-#include "common/wrappers.hpp"
+#include "adapter/wrappers.hpp"
+#include "bindings/text.hpp"
+#include "module/class_guards.hpp"
 #include "module/registry.hpp"
+#include "rules/affine.hpp"
+#include "rules/box_rules.hpp"
+#include "rules/rectangle_rules.hpp"
 
 void register_IsoRectangle2(py::module_ &m) {
     value_class<IsoRectangle2>(m, "IsoRectangle2")

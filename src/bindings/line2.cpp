@@ -1,11 +1,11 @@
-// Line2: the oriented line a*x + b*y + c = 0 (rules in common/line_rules.hpp).
-#include "common/affine.hpp"
-#include "common/line_rules.hpp"
-#include "common/line_through.hpp"
-#include "common/text.hpp"
-#include "common/value_class.hpp"
-#include "common/wrappers.hpp"
+// Line2: the oriented line a*x + b*y + c = 0 (rules in rules/line_rules.hpp).
+#include "adapter/wrappers.hpp"
+#include "bindings/text.hpp"
+#include "module/class_guards.hpp"
 #include "module/registry.hpp"
+#include "rules/affine.hpp"
+#include "rules/line_rules.hpp"
+#include "rules/line_through.hpp"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The module function orientation and the class OrientationResult it returns.
-#include "common/sign_rules.hpp"
-#include "common/value_class.hpp"
-#include "common/wrappers.hpp"
+#include "adapter/wrappers.hpp"
+#include "module/class_guards.hpp"
 #include "module/registry.hpp"
+#include "rules/sign_rules.hpp"
 
 void register_OrientationResult(py::module_ &m) {
     value_class<OrientationResult>(m, "OrientationResult")

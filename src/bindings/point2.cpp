@@ -1,8 +1,8 @@
-#include "common/affine.hpp"
-#include "common/text.hpp"
-#include "common/value_class.hpp"
-#include "common/wrappers.hpp"
+#include "adapter/wrappers.hpp"
+#include "bindings/text.hpp"
+#include "module/class_guards.hpp"
 #include "module/registry.hpp"
+#include "rules/affine.hpp"
 
 void register_Point2(py::module_ &m) {
     value_class<Point2>(m, "Point2")

@@ -1,10 +1,10 @@
 // Ray2: the half-line from a source through a stored second point (rules in
-// common/ray_rules.hpp). It has no transform.
-#include "common/ray_rules.hpp"
-#include "common/text.hpp"
-#include "common/value_class.hpp"
-#include "common/wrappers.hpp"
+// rules/ray_rules.hpp). It has no transform.
+#include "adapter/wrappers.hpp"
+#include "bindings/text.hpp"
+#include "module/class_guards.hpp"
 #include "module/registry.hpp"
+#include "rules/ray_rules.hpp"
 
 void register_Ray2(py::module_ &m) {
     value_class<Ray2>(m, "Ray2")

@@ -1,12 +1,12 @@
 // Segment2: the directed closed segment from a source to a target.
 // No parameter has a name; every index is reduced by its lowest bit.
-#include "common/affine.hpp"
-#include "common/box_rules.hpp"
-#include "common/segment_rules.hpp"
-#include "common/text.hpp"
-#include "common/value_class.hpp"
-#include "common/wrappers.hpp"
+#include "adapter/wrappers.hpp"
+#include "bindings/text.hpp"
+#include "module/class_guards.hpp"
 #include "module/registry.hpp"
+#include "rules/affine.hpp"
+#include "rules/box_rules.hpp"
+#include "rules/segment_rules.hpp"
 
 namespace {
 

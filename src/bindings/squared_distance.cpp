@@ -1,5 +1,5 @@
 // The module function squared_distance, of two points given as numbers.
-#include "common/wrappers.hpp"
+#include "adapter/wrappers.hpp"
 #include "module/registry.hpp"
 
 void register_squared_distance(py::module_ &m) {

@@ -1,9 +1,9 @@
-#include "common/affine.hpp"
-#include "common/box_union.hpp"
-#include "common/text.hpp"
-#include "common/value_class.hpp"
-#include "common/wrappers.hpp"
+#include "adapter/wrappers.hpp"
+#include "bindings/text.hpp"
+#include "module/class_guards.hpp"
 #include "module/registry.hpp"
+#include "rules/affine.hpp"
+#include "rules/box_union.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <type_traits>
 
-#include "common/value_class.hpp"
+#include "adapter/type_record.hpp"
 #include "exact/shapes.hpp"
 
 namespace exact_rules {
@@ -103,7 +103,7 @@ py::object with_proper_pair(const double *a, const double *b, F &&f) {
 }
 
 // f(a's row, b's row, tag<A>{}, tag<B>{}), both rows checked, as one
-// computation of GMP's memory (exact/gmp_memory.hpp).
+// computation of GMP's memory (rows/gmp_memory.hpp).
 template <class List, class F>
 py::object with_checked_pair(py::handle a, py::handle b, List list, F &&f) {
     const gmp_memory::Computation computation;

@@ -13,8 +13,8 @@
 #include "exact/dispatch.hpp"
 #include "exact/filtered_rounding.hpp"
 #include "exact/registry.hpp"
-#include "exact/rounding.hpp"
 #include "exact/rules.hpp"
+#include "rows/nearest_double.hpp"
 
 namespace exact_rules {
 namespace {

@@ -6,7 +6,7 @@
 // within that bound of the approximation, lies strictly inside the rounding
 // interval of one double, which is then the value rounded to nearest (ties to
 // even) whatever the exact value is: the bits the rational evaluation and
-// MPFR give (exact/rounding.hpp). Every other row (a value too near a
+// MPFR give (rows/nearest_double.hpp). Every other row (a value too near a
 // rounding boundary or an exact tie, a decision of the formula near its
 // boundary, magnitudes where the transformations could underflow or
 // overflow, zero or subnormal results, non-finite inputs) is answered false,
@@ -28,7 +28,7 @@
 // computed operand of a later product is checked the same way; rows outside
 // go to the rational path. The arithmetic is written for one row (double) and
 // for two rows in the lanes of an SSE2 register (double_pair,
-// common/lanes.hpp: the same IEEE operation in each lane); where the rows'
+// rules/lanes.hpp: the same IEEE operation in each lane); where the rows'
 // formulas branch, the pairs compute every branch and select. Each function
 // states the bound of its error; the
 // constants used are rounded up with room for the rounding of the bound's own
@@ -48,8 +48,8 @@
 #include <tuple>
 #include <utility>
 
-#include "common/lanes.hpp"
 #include "exact/rules.hpp"
+#include "rules/lanes.hpp"
 
 // The transformations need every operation rounded to double on its own.
 static_assert(FLT_EVAL_METHOD == 0, "double operations evaluated in wider precision");

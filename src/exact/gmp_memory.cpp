@@ -1,6 +1,6 @@
-// tarvelo._exact's part of exact/gmp_memory.hpp: the reserve and the
+// tarvelo._exact's part of rows/gmp_memory.hpp: the reserve and the
 // allocation functions GMP calls, installed at the module's import.
-#include "exact/gmp_memory.hpp"
+#include "rows/gmp_memory.hpp"
 
 #include <mpfr.h>
 

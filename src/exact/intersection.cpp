@@ -19,9 +19,9 @@
 #include "exact/dispatch.hpp"
 #include "exact/filtered_rounding.hpp"
 #include "exact/registry.hpp"
-#include "exact/rounding.hpp"
 #include "exact/rules.hpp"
 #include "exact/segments.hpp"
+#include "rows/nearest_double.hpp"
 
 namespace exact_rules {
 namespace {
@@ -210,8 +210,6 @@ struct SegmentIntersection {
     using Result = double;
     using Guard = gmp_memory::Computation;
 
-    mutable loops::index_t row = 0;
-
     static void evaluate(const double *const rows[], double *out) {
         check_rows<Segment2, Segment2>(rows, std::index_sequence<0, 1>{});
         constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -245,13 +243,12 @@ struct SegmentIntersection {
         }
     }
 
-    void operator()(const double *const rows[], Result *out) const {
+    void operator()(const double *const rows[], Result *out, loops::index_t row) const {
         try {
             evaluate(rows, out);
         } catch (const Defect &defect) {
             throw BadRow{defect, row};
         }
-        ++row;
     }
 };
 

@@ -7,17 +7,17 @@
 
 #include <mpfr.h>
 
-#include "common/core_classes.hpp"
-#include "exact/gmp_memory.hpp"
+#include "adapter/core_classes.hpp"
 #include "exact/registry.hpp"
 #include "exact/shapes.hpp"
+#include "rows/gmp_memory.hpp"
 
 PYBIND11_MODULE(_exact, m) {
     if (!mpfr_buildopt_tls_p())
         throw py::import_error("tarvelo._exact needs an MPFR built thread-safe: its rounding sets MPFR's exponent range");
     adopt_core_classes();
     // GMP's allocation functions, which let a computation out of memory
-    // raise MemoryError (exact/gmp_memory.hpp), shared with tarvelo._polygons.
+    // raise MemoryError (rows/gmp_memory.hpp), shared with tarvelo._polygons.
     gmp_memory::install();
     m.add_object("_gmp_thread_state", gmp_memory::shared_state());
     m.def("_gmp_reserve", [] {

@@ -27,10 +27,10 @@
 #include <type_traits>
 #include <utility>
 
-#include "arrays/loops.hpp"
-#include "common/value_class.hpp"
+#include "adapter/type_record.hpp"
 #include "exact/cgal_exception_safety.hpp"
 #include "exact/shapes.hpp"
+#include "rows/loops.hpp"
 
 namespace exact_rules {
 
@@ -81,8 +81,6 @@ struct RowRule {
     using Result = typename Rule::Result;
     using Guard = gmp_memory::Computation;
 
-    mutable loops::index_t row = 0;
-
     // The rows' check stays a few comparisons in the loop; finding which
     // operand is refused, and why, is left to a call that only a refused
     // row makes.
@@ -92,7 +90,7 @@ struct RowRule {
         return zeros == 0 && ((shape<T>::form_defect(rows[K]) == nullptr) && ...);
     }
 
-    void refuse(const double *const rows[]) const {
+    static void refuse(const double *const rows[], loops::index_t row) {
         try {
             check_rows<T...>(rows, std::index_sequence_for<T...>{});
         } catch (const Defect &defect) {
@@ -101,7 +99,7 @@ struct RowRule {
     }
 
     template <std::size_t... K>
-    Result evaluate(const double *const rows[], std::index_sequence<K...>) const {
+    static Result evaluate(const double *const rows[], loops::index_t row, std::index_sequence<K...>) {
         try {
             return static_cast<Result>(Rule::eval(shape<T>::template in<typename Rule::OperandKernel>(rows[K])...));
         } catch (const Defect &defect) {
@@ -109,16 +107,15 @@ struct RowRule {
         }
     }
 
-    void operator()(const double *const rows[], Result *out) const {
+    void operator()(const double *const rows[], Result *out, loops::index_t row) const {
         if constexpr (checks_undecided_rows<Rule>::value) {
-            const Result answer = evaluate(rows, std::index_sequence_for<T...>{});
-            if (answer == 0 && !valid(rows, std::index_sequence_for<T...>{})) refuse(rows);
+            const Result answer = evaluate(rows, row, std::index_sequence_for<T...>{});
+            if (answer == 0 && !valid(rows, std::index_sequence_for<T...>{})) refuse(rows, row);
             *out = answer;
         } else {
-            if (!valid(rows, std::index_sequence_for<T...>{})) refuse(rows);
-            *out = evaluate(rows, std::index_sequence_for<T...>{});
+            if (!valid(rows, std::index_sequence_for<T...>{})) refuse(rows, row);
+            *out = evaluate(rows, row, std::index_sequence_for<T...>{});
         }
-        ++row;
     }
 };
 

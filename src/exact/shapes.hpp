@@ -1,5 +1,5 @@
 // The kernel objects of tarvelo.exact, read from the rows of the array
-// layouts (arrays/layouts.hpp): an object argument is first written as its
+// layouts (rows/records.hpp): an object argument is first written as its
 // one row, so objects and arrays go through the same checks and the same
 // conversions. Every double converts exactly into the kernel it is read into:
 // the filtered kernel for predicates, the rational kernel for constructions.
@@ -22,10 +22,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "arrays/layouts.hpp"
-#include "arrays/loops.hpp"
-#include "common/wrappers.hpp"
-#include "exact/gmp_memory.hpp"
+#include "adapter/wrappers.hpp"
+#include "rows/gmp_memory.hpp"
+#include "rows/loops.hpp"
+#include "rows/records.hpp"
 
 namespace exact_rules {
 
@@ -176,7 +176,7 @@ struct checked_row {
     double values[loops::width(shape<T>::layout)];
 
     checked_row(const T &object, const char *name) {
-        row_layout<T>::write(object, values);
+        row_record<T>::write(object, values);
         if (const char *reason = defect<T>(values)) throw py::value_error(std::string(name) + ": " + reason);
     }
 };

@@ -1,5 +1,5 @@
 // Entry point of tarvelo_core. Generated signatures are built as each
-// attribute is registered, so the order of common/class_list.hpp is visible to
+// attribute is registered, so the order of adapter/class_list.hpp is visible to
 // users: a class named before its own registration shows without the module
 // prefix.
 #include "module/registry.hpp"

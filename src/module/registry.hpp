@@ -4,7 +4,7 @@
 
 #include <pybind11/pybind11.h>
 
-#include "common/class_list.hpp"
+#include "adapter/class_list.hpp"
 
 namespace py = pybind11;
 

@@ -22,8 +22,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "arrays/loops.hpp"
-#include "exact/rounding.hpp"
+#include "rows/loops.hpp"
+#include "rows/nearest_double.hpp"
 
 namespace polygons {
 
@@ -123,7 +123,7 @@ private:
 // ½·Σ (x_i·y_{i+1} − x_{i+1}·y_i) over the closed ring of the vertices, a
 // non-empty random-access range of points, exactly, rounded to the nearest
 // double. between_blocks() is called after every loops::rows_per_look
-// vertices (the signal look of arrays/loops.hpp), and may throw.
+// vertices (the signal look of rows/loops.hpp), and may throw.
 template <class Points, class Between>
 double exact_signed_area(const Points &vertices, Between &&between_blocks) {
     ExactSum sum;

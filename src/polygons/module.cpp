@@ -4,7 +4,7 @@
 // vertex and point must be finite: the kernel's exact fallback cannot
 // represent NaN or infinity. Every call that decides with the kernel's exact
 // predicates (or sums exactly) is a computation of GMP's memory
-// (exact/gmp_memory.hpp): out of memory, it raises MemoryError.
+// (rows/gmp_memory.hpp): out of memory, it raises MemoryError.
 #include <CGAL/Convex_hull_traits_adapter_2.h>
 #include <CGAL/Polygon_2.h>
 #include <CGAL/ch_akl_toussaint.h>
@@ -23,14 +23,14 @@
 #include <utility>
 #include <vector>
 
-#include "arrays/loops.hpp"
-#include "common/core_classes.hpp"
-#include "common/value_class.hpp"
-#include "common/wrappers.hpp"
-#include "exact/gmp_memory.hpp"
+#include "adapter/core_classes.hpp"
+#include "adapter/type_record.hpp"
+#include "adapter/wrappers.hpp"
 #include "exact/shapes.hpp"
 #include "polygons/exact_area.hpp"
 #include "polygons/point_location.hpp"
+#include "rows/gmp_memory.hpp"
+#include "rows/loops.hpp"
 
 namespace {
 
@@ -184,9 +184,8 @@ private:
         using Guard = gmp_memory::Computation;
         const polygons::SlabIndex *index;
         int sign;
-        mutable loops::index_t row = 0;
-        void operator()(const double *const rows[], Result *out) const {
-            *out = static_cast<Result>(sign * static_cast<int>(index->bounded_side(finite_point(rows[0], row++))));
+        void operator()(const double *const rows[], Result *out, loops::index_t row) const {
+            *out = static_cast<Result>(sign * static_cast<int>(index->bounded_side(finite_point(rows[0], row))));
         }
     };
 
@@ -210,7 +209,7 @@ PYBIND11_MODULE(_polygons, m) {
               "which check the arguments.";
     exact_rules::register_bad_row(m, "tarvelo._polygons.BadRow");
     m.def("convex_hull", &convex_hull, py::arg("points"));
-    // Objects are made as the core classes' are (value_class.hpp), so that
+    // Objects are made as the core classes' are (adapter/type_record.hpp), so that
     // running out of memory at any step is a MemoryError: by the checked
     // tp_new, from a value handed over in a holder, and registered after the
     // holder owns the value (the binding layer registers first, and frees the

@@ -3,7 +3,7 @@
 // message, over a seeded set of values and distances chosen where the two
 // could part: subnormals, zeros, zero crossings, powers of two, the top of the
 // range and the largest double.
-#include "common/float_steps.hpp"
+#include "rules/float_steps.hpp"
 
 #include <boost/math/special_functions/next.hpp>
 

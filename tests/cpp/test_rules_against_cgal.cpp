@@ -5,15 +5,15 @@
 // the same bits, the sign of zero included; a NaN must meet a NaN, of either
 // sign (see `same`). A kernel release that changes one of these rules fails
 // here. The rules that differ from the kernel on purpose are checked to differ
-// only in the way src/common/DIFFERENCES.md states, or left out with the
+// only in the way src/rules/DIFFERENCES.md states, or left out with the
 // reason.
-#include "common/affine.hpp"
-#include "common/box_rules.hpp"
-#include "common/circle_rules.hpp"
-#include "common/line_rules.hpp"
-#include "common/rectangle_rules.hpp"
-#include "common/sign_rules.hpp"
-#include "common/triangle_rules.hpp"
+#include "rules/affine.hpp"
+#include "rules/box_rules.hpp"
+#include "rules/circle_rules.hpp"
+#include "rules/line_rules.hpp"
+#include "rules/rectangle_rules.hpp"
+#include "rules/sign_rules.hpp"
+#include "rules/triangle_rules.hpp"
 
 #include <CGAL/Aff_transformation_2.h>
 #include <CGAL/version.h>
@@ -325,8 +325,6 @@ int main() {
             return xy<double_pair>{{rows[0][i].x(), rows[1][i].x()}, {rows[0][i].y(), rows[1][i].y()}};
         };
         const std::array<xy<double_pair>, 4> points{{pair_of(0), pair_of(1), pair_of(2), pair_of(3)}};
-        const double_pair triangle[6] = {points[0].x, points[0].y, points[1].x, points[1].y, points[2].x, points[2].y};
-        const double_pair point[2] = {points[3].x, points[3].y};
         const circle_through<double_pair> c = circumcircle(points[0], points[1], points[2]);
         // Signs as ints, as the array loops store them (a lane may hold -0.0).
         const auto signs = [](auto pair) {
@@ -339,7 +337,8 @@ int main() {
         const auto each_row = [&](auto rule) { return std::array<double, 2>{rule(rows[0]), rule(rows[1])}; };
         return outcome(
             std::make_tuple(signs(orientation_of(points[0], points[1], points[2])),
-                            signs(triangle_bounded_side(triangle, point)), signs(triangle_oriented_side(triangle, point)),
+                            signs(triangle_bounded_side(points[0], points[1], points[2], points[3])),
+                            signs(triangle_oriented_side(points[0], points[1], points[2], points[3])),
                             lanes(c.center.x), lanes(c.center.y),
                             lanes(c.squared_radius), signs(c.orientation)),
             std::make_tuple(

@@ -2,8 +2,8 @@
 // objects through the adopted binding records.
 #include <pybind11/pybind11.h>
 
-#include "common/affine.hpp"
-#include "common/core_classes.hpp"
+#include "adapter/core_classes.hpp"
+#include "rules/affine.hpp"
 
 PYBIND11_MODULE(core_client, m) {
     adopt_core_classes();

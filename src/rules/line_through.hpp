@@ -6,7 +6,7 @@
 // segments and rays.
 #pragma once
 
-#include "common/wrappers.hpp"
+#include "adapter/wrappers.hpp"
 
 inline Kernel::Line_2 line_through(const Kernel::Point_2 &p, const Kernel::Point_2 &q) {
     return Kernel::Line_2(p, q);

@@ -5,7 +5,7 @@
 // giving EQUAL.
 #pragma once
 
-#include "common/wrappers.hpp"
+#include "adapter/wrappers.hpp"
 
 // -1 (SMALLER), 0 (EQUAL), 1 (LARGER).
 inline int compare_angle(const Kernel::Direction_2 &d1, const Kernel::Direction_2 &d2) {

@@ -3,7 +3,7 @@
 // recomputed as second - source.
 #pragma once
 
-#include "common/wrappers.hpp"
+#include "adapter/wrappers.hpp"
 
 // The ray's point for parameter i: the stored points for 0 and 1, otherwise
 // source + step * i.

@@ -13,8 +13,8 @@
 #include <string>
 #include <typeinfo>
 
-#include "common/class_list.hpp"
-#include "common/value_class.hpp"
+#include "adapter/class_list.hpp"
+#include "adapter/type_record.hpp"
 
 template <class T>
 void adopt_core_class(const py::module_ &core, const char *name) {

@@ -4,15 +4,15 @@
 // numbers bit for bit, so a round trip changes nothing.
 #pragma once
 
-#include "arrays/loops.hpp"
-#include "common/circle_rules.hpp"
-#include "common/wrappers.hpp"
+#include "adapter/wrappers.hpp"
+#include "rows/loops.hpp"
+#include "rules/circle_rules.hpp"
 
 template <class T>
-struct row_layout;
+struct row_record;
 
 template <>
-struct row_layout<Point2> {
+struct row_record<Point2> {
     static constexpr loops::Layout layout = loops::point;
     static void write(const Point2 &p, double *row) {
         row[0] = p.value.x();
@@ -22,7 +22,7 @@ struct row_layout<Point2> {
 };
 
 template <>
-struct row_layout<Vector2> {
+struct row_record<Vector2> {
     static constexpr loops::Layout layout = loops::point;
     static void write(const Vector2 &v, double *row) {
         row[0] = v.value.x();
@@ -32,7 +32,7 @@ struct row_layout<Vector2> {
 };
 
 template <>
-struct row_layout<Direction2> {
+struct row_record<Direction2> {
     static constexpr loops::Layout layout = loops::point;
     static void write(const Direction2 &d, double *row) {
         row[0] = d.value.dx();
@@ -43,7 +43,7 @@ struct row_layout<Direction2> {
 
 // (a, b, c) of a·x + b·y + c = 0.
 template <>
-struct row_layout<Line2> {
+struct row_record<Line2> {
     static constexpr loops::Layout layout = loops::line;
     static void write(const Line2 &l, double *row) {
         row[0] = l.value.a();
@@ -55,7 +55,7 @@ struct row_layout<Line2> {
 
 // (source, target).
 template <>
-struct row_layout<Segment2> {
+struct row_record<Segment2> {
     static constexpr loops::Layout layout = loops::segment;
     static void write(const Segment2 &s, double *row) {
         row[0] = s.value.source().x();
@@ -68,7 +68,7 @@ struct row_layout<Segment2> {
 
 // (source, second point), the two points a ray keeps.
 template <>
-struct row_layout<Ray2> {
+struct row_record<Ray2> {
     static constexpr loops::Layout layout = loops::segment;
     static void write(const Ray2 &r, double *row) {
         row[0] = r.value.source().x();
@@ -80,7 +80,7 @@ struct row_layout<Ray2> {
 };
 
 template <>
-struct row_layout<Triangle2> {
+struct row_record<Triangle2> {
     static constexpr loops::Layout layout = loops::triangle;
     static void write(const Triangle2 &t, double *row) {
         for (int i = 0; i < 3; ++i) {
@@ -97,7 +97,7 @@ struct row_layout<Triangle2> {
 // (0 for the circumcircle of collinear points); read back by its sign, NaN
 // counting as 0.
 template <>
-struct row_layout<Circle2> {
+struct row_record<Circle2> {
     static constexpr loops::Layout layout = loops::circle;
     static void write(const Circle2 &c, double *row) {
         row[0] = c.value.center().x();
@@ -114,7 +114,7 @@ struct row_layout<Circle2> {
 // row whose minimum exceeds its maximum is an inverted rectangle like the
 // one IsoRectangle2(left, right, bottom, top) builds.
 template <>
-struct row_layout<IsoRectangle2> {
+struct row_record<IsoRectangle2> {
     static constexpr loops::Layout layout = loops::box;
     static void write(const IsoRectangle2 &r, double *row) {
         row[0] = r.value.xmin();
@@ -128,7 +128,7 @@ struct row_layout<IsoRectangle2> {
 };
 
 template <>
-struct row_layout<Bbox2> {
+struct row_record<Bbox2> {
     static constexpr loops::Layout layout = loops::box;
     static void write(const Bbox2 &b, double *row) {
         row[0] = b.value.xmin();
@@ -141,7 +141,7 @@ struct row_layout<Bbox2> {
 
 // (x, y, weight).
 template <>
-struct row_layout<WeightedPoint2> {
+struct row_record<WeightedPoint2> {
     static constexpr loops::Layout layout = loops::weighted_point;
     static void write(const WeightedPoint2 &w, double *row) {
         row[0] = w.value.point().x();

@@ -5,7 +5,7 @@
 // the bounding boxes built from points.
 #pragma once
 
-#include "common/wrappers.hpp"
+#include "adapter/wrappers.hpp"
 
 inline CGAL::Bbox_2 box_union(const CGAL::Bbox_2 &self, const CGAL::Bbox_2 &other) { return self + other; }
 

@@ -1,8 +1,8 @@
 // Rules of the axis-parallel rectangle, held as its min and max corners: the
-// kernel's own (its box is in common/box_rules.hpp).
+// kernel's own (its box is in rules/box_rules.hpp).
 #pragma once
 
-#include "common/wrappers.hpp"
+#include "adapter/wrappers.hpp"
 
 // The rectangle with opposite corners a and b, each axis put in order; on a
 // tie or a NaN the value from b becomes the minimum: the kernel's two-point

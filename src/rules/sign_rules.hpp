@@ -7,8 +7,9 @@
 // included.
 #pragma once
 
-#include "common/lanes.hpp"
-#include "common/wrappers.hpp"
+#include "adapter/wrappers.hpp"
+#include "rules/lanes.hpp"
+#include "rules/xy.hpp"
 
 // CGAL::compare on doubles, as -1, 0 or 1: a NaN on either side compares
 // equal, as the kernel's two less-than tests find neither smaller.
@@ -28,8 +29,6 @@ template <class C>
 inline auto orientation_of(const xy<C> &p, const xy<C> &q, const xy<C> &r) {
     return orientation_of(p.x, p.y, q.x, q.y, r.x, r.y);
 }
-
-inline xy<double> coordinates(const Kernel::Point_2 &p) { return {p.x(), p.y()}; }
 
 inline int orientation_of(const Kernel::Point_2 &p, const Kernel::Point_2 &q, const Kernel::Point_2 &r) {
     return orientation_of(coordinates(p), coordinates(q), coordinates(r));

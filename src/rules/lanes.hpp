@@ -69,12 +69,6 @@ inline bool none(mask_pair m) {
 #endif
 }
 
-// A point of either coordinate type.
-template <class C>
-struct xy {
-    C x, y;
-};
-
 // Stores one row's result at out, or two rows' results at out and at out +
 // stride (the results' row width).
 template <class R>

@@ -2,7 +2,7 @@
 // kernel's own.
 #pragma once
 
-#include "common/wrappers.hpp"
+#include "adapter/wrappers.hpp"
 
 // Endpoint by endpoint with ==, no identity shortcut, so a NaN makes a
 // segment unequal to itself.

@@ -64,7 +64,7 @@ struct WeightedPoint2 {
 //        0        0        1
 // acting on (x, y, 1), with the kind it was built as. The kind decides how
 // points, vectors and directions are mapped and which entries are constants
-// rather than numbers (common/affine.hpp). A reflection also keeps the point
+// rather than numbers (rules/affine.hpp). A reflection also keeps the point
 // of its line from which its point image is computed. Never changed once
 // built; the count is a plain integer since copies come and go under the GIL.
 struct AffineMap : boost::intrusive_ref_counter<AffineMap, boost::thread_unsafe_counter> {

@@ -3,7 +3,7 @@
 // projection (below).
 #pragma once
 
-#include "common/wrappers.hpp"
+#include "adapter/wrappers.hpp"
 
 // The sign of (a*px + b*py) + c, a NaN counting as 0.
 inline int line_oriented_side(const Kernel::Line_2 &l, const Kernel::Point_2 &p) {

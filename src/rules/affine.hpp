@@ -1,4 +1,4 @@
-// Affine maps of the plane (the AffineMap of common/wrappers.hpp): building
+// Affine maps of the plane (the AffineMap of adapter/wrappers.hpp): building
 // each kind, its images of points, vectors, directions and lines and of the
 // shapes made of points, products, inverses, parity and matrix entries.
 //
@@ -12,12 +12,12 @@
 // module's own AffineMap (its kinds, a reflection's base point). Entries,
 // inverses, point images, circle images and the images of vectors, directions
 // and lines give the bits of the kernel's map of the same kind, as do the
-// parity, equality and products of general matrices; common/DIFFERENCES.md
+// parity, equality and products of general matrices; rules/DIFFERENCES.md
 // lists where they differ on purpose (directions under negative scalings,
 // reflections, products of other kinds).
 #pragma once
 
-#include "common/wrappers.hpp"
+#include "adapter/wrappers.hpp"
 
 namespace affine {
 

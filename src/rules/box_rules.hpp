@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "common/box_union.hpp"
-#include "common/float_steps.hpp"
-#include "common/wrappers.hpp"
+#include "adapter/wrappers.hpp"
+#include "rules/box_union.hpp"
+#include "rules/float_steps.hpp"
 
 // The union of the two endpoint boxes.
 inline CGAL::Bbox_2 segment_box(const Kernel::Segment_2 &s) { return s.bbox(); }
@@ -29,7 +29,7 @@ inline bool boxes_overlap(const CGAL::Bbox_2 &self, const CGAL::Bbox_2 &other) {
            0;
 }
 
-// Bbox_2::dilate, written out in constant time (common/float_steps.hpp) and
+// Bbox_2::dilate, written out in constant time (rules/float_steps.hpp) and
 // with the negation in 64 bits. Bound by bound, each result stored before the
 // next bound is advanced, so
 // the bounds already replaced stay replaced when a later one throws. The

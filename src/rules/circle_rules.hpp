@@ -3,9 +3,10 @@
 // kernel's own, except the box.
 #pragma once
 
-#include "common/rounding.hpp"
-#include "common/sign_rules.hpp"
-#include "common/wrappers.hpp"
+#include "adapter/wrappers.hpp"
+#include "rules/rounding.hpp"
+#include "rules/sign_rules.hpp"
+#include "rules/xy.hpp"
 
 // An int names a circle's orientation by its sign alone: negative is
 // clockwise, zero and positive are counterclockwise.
@@ -53,7 +54,7 @@ inline Kernel::Circle_2 circumcircle(const Kernel::Point_2 &p, const Kernel::Poi
 // By the squared distance from the centre to p (differences, squares, sum,
 // x first) against the squared radius; a NaN on either side counts as on the
 // circle. Circle_2::bounded_side, written out with the branch-free
-// comparison of common/sign_rules.hpp: points all around a circle mispredict
+// comparison of rules/sign_rules.hpp: points all around a circle mispredict
 // the kernel's compare.
 inline int circle_bounded_side(const Kernel::Circle_2 &c, const Kernel::Point_2 &p) {
     const double dx = c.center().x() - p.x(), dy = c.center().y() - p.y();

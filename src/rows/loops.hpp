@@ -15,9 +15,12 @@
 //     };
 //
 // row[k] holds operand k's values of one row, its core flattened in C order;
-// out receives width(result) values. The object may carry per-call state (a
-// transformation), which is why it is an object and not a type. An operation
-// whose rule is written for both coordinate types of common/lanes.hpp may
+// out receives width(result) values. An operation that reports rows by
+// their index (a refused row) takes it as a third argument,
+// operator()(row, out, i), i counting the rows in C order of the lead from 0.
+// The object may carry per-call state (a transformation), which is why it is
+// an object and not a type. An operation
+// whose rule is written for both coordinate types of rules/lanes.hpp may
 // take two rows at once (see takes_pairs below), and one may name a Guard
 // type, made around its loop (see loop_guard below).
 //
@@ -41,7 +44,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/lanes.hpp"
+#include "rules/lanes.hpp"
 
 namespace loops {
 
@@ -70,6 +73,11 @@ constexpr int core_ndim(Layout l) { return l.rows == 0 ? 0 : (l.cols == 0 ? 1 : 
 constexpr std::size_t width(Layout l) {
     return l.rows == 0 ? 1 : static_cast<std::size_t>(l.cols == 0 ? l.rows : l.rows * l.cols);
 }
+
+// The array element of a rule's answer: a bool stays bool; a sign, or
+// another small int, is an int8.
+template <class Answer>
+using element_of = std::conditional_t<std::is_same_v<Answer, bool>, bool, std::int8_t>;
 
 // Below this many rows the loop keeps the GIL: releasing and taking it back
 // costs more than the work.
@@ -201,7 +209,7 @@ void gather(const char *at, const std::array<index_t, W> &offsets, std::array<do
 // Calls fn(row, first + i) for the n rows of one run, row[k] pointing at
 // operand k's values gathered into a local buffer; operand k's i-th row is
 // at base[k] + i * step[k]. With `pairs`, fn also takes two rows at once, as
-// double_pair values (common/lanes.hpp) for rows i and i + 1, and one row
+// double_pair values (rules/lanes.hpp) for rows i and i + 1, and one row
 // only where an odd row is left. What the loop itself reads is taken by
 // value, locals that stay in registers: fn's writes of one-byte results may
 // alias anything in memory, so values read through a pointer would be loaded
@@ -290,9 +298,20 @@ inline index_t row_count(const std::vector<index_t> &lead) {
     return rows;
 }
 
+// run(gil_held) over `rows` rows: without the GIL when they are many.
+template <class Run>
+void run_for_rows(index_t rows, Run &&run) {
+    if (rows >= gil_free_rows) {
+        py::gil_scoped_release free;
+        run(false);
+    } else {
+        run(true);
+    }
+}
+
 // Whether Op takes two rows at once: it says so with a member
 // `static constexpr bool pairs = true` and a call operator templated on the
-// coordinate type, which stores its results with store() of common/lanes.hpp.
+// coordinate type, which stores its results with store() of rules/lanes.hpp.
 template <class Op, class = void>
 struct takes_pairs : std::false_type {};
 template <class Op>
@@ -302,7 +321,7 @@ struct takes_pairs<Op, std::void_t<decltype(Op::pairs)>> : std::bool_constant<Op
 // before the first row and destroyed after the last, its between_blocks()
 // called with the signal look and its done() after the last row; both may
 // throw to end the loop (tarvelo._exact's watch of GMP's memory,
-// exact/gmp_memory.hpp). Nothing otherwise.
+// rows/gmp_memory.hpp). Nothing otherwise.
 struct no_guard {
     void between_blocks() const {}
     void done() const {}
@@ -334,7 +353,11 @@ py::array apply_indexed(const Op &op, int lead_ndim, std::index_sequence<K...>, 
         for_each_row_indexed<takes_pairs<Op>::value>(
             lead, ops,
             [&op, out](const auto *const row[], index_t i) {
-                op(row, out + static_cast<std::size_t>(i) * width(Op::result));
+                typename Op::Result *const at = out + static_cast<std::size_t>(i) * width(Op::result);
+                if constexpr (std::is_invocable_v<const Op &, decltype(row), typename Op::Result *, index_t>)
+                    op(row, at, i);
+                else
+                    op(row, at);
             },
             std::index_sequence<K...>{},
             [&] {
@@ -343,12 +366,7 @@ py::array apply_indexed(const Op &op, int lead_ndim, std::index_sequence<K...>, 
             });
         guard.done();
     };
-    if (row_count(lead) >= gil_free_rows) {
-        py::gil_scoped_release free;
-        run(false);
-    } else {
-        run(true);
-    }
+    run_for_rows(row_count(lead), run);
     return std::move(result);
 }
 
