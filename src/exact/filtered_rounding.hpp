@@ -504,42 +504,39 @@ struct FilteredRows {
 
     RowRule<Rule, T...> rule;
 
-    void operator()(const double *const rows[], double *out) const {
+    void operator()(const double *const rows[], double *out, loops::index_t row) const {
         double answer;
-        if (Filter::decide(rows, answer)) {
+        if (Filter::decide(rows, answer))
             *out = answer;
-            ++rule.row;
-        } else {
-            rule(rows, out);
-        }
+        else
+            rule(rows, out, row);
     }
 
-    void operator()(const double_pair *const rows[], double *out) const {
+    // Rows `row` and row + 1, one in each lane.
+    void operator()(const double_pair *const rows[], double *out, loops::index_t row) const {
         double_pair answers;
         const int decided = filtered::lane_bits(Filter::decide(rows, answers));
         if (decided == 3) {
             out[0] = answers[0];
             out[1] = answers[1];
-            rule.row += 2;
             return;
         }
         for (int lane = 0; lane < 2; ++lane) {
-            if (decided & (1 << lane)) {
+            if (decided & (1 << lane))
                 out[lane] = answers[lane];
-                ++rule.row;
-            } else {
-                one_row(rows, lane, out + lane, std::index_sequence_for<T...>{});
-            }
+            else
+                one_row(rows, lane, out + lane, row + lane, std::index_sequence_for<T...>{});
         }
     }
 
 private:
     template <std::size_t... K>
-    void one_row(const double_pair *const rows[], int lane, double *out, std::index_sequence<K...>) const {
+    void one_row(const double_pair *const rows[], int lane, double *out, loops::index_t row,
+                 std::index_sequence<K...>) const {
         std::tuple<std::array<double, loops::width(shape<T>::layout)>...> values;
         ((fill(rows[K], lane, std::get<K>(values))), ...);
-        const std::array<const double *, sizeof...(T)> row{std::get<K>(values).data()...};
-        rule(row.data(), out);
+        const std::array<const double *, sizeof...(T)> lane_row{std::get<K>(values).data()...};
+        rule(lane_row.data(), out, row);
     }
     template <std::size_t W>
     static void fill(const double_pair *row, int lane, std::array<double, W> &values) {
