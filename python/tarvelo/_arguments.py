@@ -12,9 +12,7 @@ import tarvelo_core as core
 
 from tarvelo import _arrays
 
-KERNEL_CLASSES = (core.Point2, core.Vector2, core.Direction2, core.Line2, core.Segment2, core.Ray2,
-                  core.Triangle2, core.Circle2, core.IsoRectangle2, core.Bbox2, core.WeightedPoint2,
-                  core.AffTransformation2, core.OrientationResult)
+KERNEL_CLASSES: tuple[type, ...] = _arrays.kernel_classes()
 
 
 @dataclass(frozen=True)
@@ -34,20 +32,25 @@ class Layout:
         return f"{self.noun} of shape {self.shape_text} or a {self.cls.__name__}"
 
 
-POINTS = Layout("points", (2,), core.Point2)
-VECTORS = Layout("vectors", (2,), core.Vector2)
-DIRECTIONS = Layout("directions", (2,), core.Direction2)
-LINES = Layout("lines (a, b, c)", (3,), core.Line2)
-SEGMENTS = Layout("segments (source, target)", (2, 2), core.Segment2)
-RAYS = Layout("rays (source, second point)", (2, 2), core.Ray2)
-TRIANGLES = Layout("triangles", (3, 2), core.Triangle2)
-CIRCLES = Layout("circles (cx, cy, squared radius, orientation)", (4,), core.Circle2)
-RECTANGLES = Layout("iso-rectangles (xmin, ymin, xmax, ymax)", (4,), core.IsoRectangle2)
-BOXES = Layout("boxes (xmin, ymin, xmax, ymax)", (4,), core.Bbox2)
-WEIGHTED_POINTS = Layout("weighted points (x, y, weight)", (3,), core.WeightedPoint2)
+# The native row records, one per class with a layout: the class, its noun,
+# the shape of its row, and whether tarvelo.exact reads it.
+_RECORDS = _arrays.row_records()
+LAYOUTS = {cls: Layout(noun, core_shape, cls) for cls, noun, core_shape, _ in _RECORDS}
+EXACT_CLASSES: tuple[type, ...] = tuple(cls for cls, _, _, exact in _RECORDS if exact)
+# Why a row is refused, by name: the texts of the native checks.
+REFUSALS: dict[str, str] = _arrays.refusals
 
-LAYOUTS = {layout.cls: layout for layout in (POINTS, VECTORS, DIRECTIONS, LINES, SEGMENTS, RAYS, TRIANGLES,
-                                             CIRCLES, RECTANGLES, BOXES, WEIGHTED_POINTS)}
+POINTS = LAYOUTS[core.Point2]
+VECTORS = LAYOUTS[core.Vector2]
+DIRECTIONS = LAYOUTS[core.Direction2]
+LINES = LAYOUTS[core.Line2]
+SEGMENTS = LAYOUTS[core.Segment2]
+RAYS = LAYOUTS[core.Ray2]
+TRIANGLES = LAYOUTS[core.Triangle2]
+CIRCLES = LAYOUTS[core.Circle2]
+RECTANGLES = LAYOUTS[core.IsoRectangle2]
+BOXES = LAYOUTS[core.Bbox2]
+WEIGHTED_POINTS = LAYOUTS[core.WeightedPoint2]
 
 
 def as_rows(name: str, value: object, layout: Layout) -> np.ndarray:

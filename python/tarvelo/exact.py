@@ -28,7 +28,8 @@ import tarvelo_core as core
 
 from tarvelo import _exact
 from tarvelo._arguments import (
-    CIRCLES, LINES, POINTS, RAYS, RECTANGLES, SEGMENTS, TRIANGLES, Layout, as_rows, broadcast, shape_class,
+    CIRCLES, EXACT_CLASSES, LINES, POINTS, RAYS, RECTANGLES, SEGMENTS, TRIANGLES, Layout, as_rows, broadcast,
+    shape_class,
 )
 
 __all__ = [
@@ -163,15 +164,11 @@ def has_on(shape: Any, points: Any, *, kind: type | None = None) -> Any:
     return _side(_HAS_ON, _exact.has_on, shape, points, kind)
 
 
-_OBJECTS = (core.Point2, core.Line2, core.Segment2, core.Ray2, core.Triangle2, core.IsoRectangle2, core.Bbox2,
-            core.Circle2)
-
-
 def do_intersect(a: Any, b: Any) -> Any:
     """Whether a and b meet, exactly, for any two of Point2, Line2, Segment2,
     Ray2, Triangle2, IsoRectangle2, Bbox2 and Circle2 (a bool). Arrays are
     read as segments (..., 2, 2) and give a bool array."""
-    if isinstance(a, _OBJECTS) and isinstance(b, _OBJECTS):
+    if isinstance(a, EXACT_CLASSES) and isinstance(b, EXACT_CLASSES):
         return _exact.do_intersect(a, b)
     return _rows(_exact.segments_do_intersect_rows, ("a", a, SEGMENTS), ("b", b, SEGMENTS))
 
@@ -187,7 +184,7 @@ def intersection(a: Any, b: Any) -> Any:
     Arrays are read as segments (..., 2, 2) and give (points, kind): the
     point where each pair meets in a single point (kind 1), NaN where it
     overlaps in a segment (kind 2) or does not meet (kind 0)."""
-    if isinstance(a, _OBJECTS) and isinstance(b, _OBJECTS):
+    if isinstance(a, EXACT_CLASSES) and isinstance(b, EXACT_CLASSES):
         return _exact.intersection(a, b)
     rows = _rows(_exact.segments_intersection_rows, ("a", a, SEGMENTS), ("b", b, SEGMENTS))
     return np.ascontiguousarray(rows[..., :2]), rows[..., 2].astype(np.int8)
@@ -206,7 +203,7 @@ def squared_distance(a: Any, b: Any, *, kind: type | None = None) -> Any:
 
     tarvelo.squared_distance and tarvelo_core.squared_distance are the
     kernel's double formula instead, rounded at every operation."""
-    if isinstance(a, _OBJECTS) and isinstance(b, _OBJECTS):
+    if isinstance(a, EXACT_CLASSES) and isinstance(b, EXACT_CLASSES):
         return _exact.squared_distance(a, b)
     cls = shape_class("b", b, kind, _SQUARED_DISTANCE)
     layout, loop = _SQUARED_DISTANCE[cls]

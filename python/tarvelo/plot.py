@@ -12,7 +12,7 @@ from typing import Any
 import numpy as np
 import tarvelo_core as core
 
-from tarvelo._arguments import LAYOUTS, broadcast
+from tarvelo._arguments import LAYOUTS, REFUSALS, broadcast
 from tarvelo._operations import to_array
 from tarvelo._polygon import Polygon2
 
@@ -118,9 +118,9 @@ def _rows(obj: Any, kind: type | None) -> tuple[type, np.ndarray]:
     # matplotlib cannot place a shape at an infinity, and NaN has no place.
     bad = np.flatnonzero(~np.isfinite(rows.reshape(len(rows), math.prod(layout.core))).all(axis=1))
     if len(bad):
-        raise ValueError(f"obj[{bad[0]}]: NaN or infinite value")
+        raise ValueError(f"obj[{bad[0]}]: {REFUSALS['non_finite']}")
     if own is core.Circle2 and (rows[:, 2] < 0).any():
-        raise ValueError(f"obj[{np.flatnonzero(rows[:, 2] < 0)[0]}]: negative squared radius")
+        raise ValueError(f"obj[{np.flatnonzero(rows[:, 2] < 0)[0]}]: {REFUSALS['negative_squared_radius']}")
     return own, rows
 
 

@@ -25,23 +25,18 @@ namespace {
 
 using loops::Layout;
 
-// The classes that have a row layout, for dispatch on a Python class.
-template <class... T>
-struct class_list {};
-using LaidOut = class_list<Point2, Vector2, Direction2, Line2, Segment2, Ray2, Triangle2, Circle2, IsoRectangle2,
-                           Bbox2, WeightedPoint2>;
-
 template <class T>
 PyTypeObject *type_of() {
     return registration<T>::info->type;
 }
 
-// Calls f(T{}) for the class T that `cls` is (or derives from).
+// Calls f(tag<T>{}) for the class T with a row layout that `cls` is (or
+// derives from).
 template <class F, class T, class... Rest>
 py::object dispatch_class(py::handle cls, F &&f, class_list<T, Rest...>) {
     if (PyType_Check(cls.ptr()) &&
         PyType_IsSubtype(reinterpret_cast<PyTypeObject *>(cls.ptr()), type_of<T>()))
-        return f(T{});
+        return f(tag<T>{});
     if constexpr (sizeof...(Rest) > 0) {
         return dispatch_class(cls, std::forward<F>(f), class_list<Rest...>{});
     } else {
@@ -116,16 +111,16 @@ void require_room_for_objects(loops::index_t n) {
 
 py::array to_array(py::handle objects, py::handle kind) {
     const py::handle own_class(reinterpret_cast<PyObject *>(Py_TYPE(objects.ptr())));
-    if (kind.is_none() && laid_out(own_class, LaidOut{})) {
+    if (kind.is_none() && laid_out(own_class, laid_out_classes{})) {
         return dispatch_class(
             own_class,
             [&](auto tag) -> py::object {
-                using T = decltype(tag);
+                using T = typename decltype(tag)::type;
                 py::array_t<double> result = empty_rows<T>({});
                 row_record<T>::write(py::cast<const T &>(objects), result.mutable_data());
                 return std::move(result);
             },
-            LaidOut{});
+            laid_out_classes{});
     }
     const py::sequence items = py::reinterpret_steal<py::sequence>(
         PySequence_Fast(objects.ptr(), "objects: expected a kernel object or a sequence of them"));
@@ -136,12 +131,12 @@ py::array to_array(py::handle objects, py::handle kind) {
             throw py::value_error("objects: an empty sequence has no layout; say which with kind=");
         py::handle first = PySequence_Fast_GET_ITEM(items.ptr(), 0);
         cls = py::handle(reinterpret_cast<PyObject *>(Py_TYPE(first.ptr())));
-        if (!laid_out(cls, LaidOut{}))
+        if (!laid_out(cls, laid_out_classes{}))
             throw py::type_error(std::string("objects[0]: expected a kernel object with an array layout, got ") +
                                  Py_TYPE(first.ptr())->tp_name);
     }
     return dispatch_class(
-        cls, [&](auto tag) -> py::object { return rows_of<decltype(tag)>(items); }, LaidOut{});
+        cls, [&](auto tag) -> py::object { return rows_of<typename decltype(tag)::type>(items); }, laid_out_classes{});
 }
 
 // The objects of class `kind` that the rows of `rows` hold, in C order of
@@ -153,7 +148,7 @@ py::list objects_of(py::handle kind, const py::array &rows, int lead_ndim) {
     return dispatch_class(
                kind,
                [&](auto tag) -> py::object {
-                   using T = decltype(tag);
+                   using T = typename decltype(tag)::type;
                    constexpr Layout l = row_record<T>::layout;
                    const std::array<const py::array *, 1> list{&rows};
                    const std::vector<loops::index_t> lead = loops::common_lead(list, lead_ndim);
@@ -173,7 +168,7 @@ py::list objects_of(py::handle kind, const py::array &rows, int lead_ndim) {
                    PyObject_GC_Track(result.ptr());
                    return std::move(result);
                },
-               LaidOut{})
+               laid_out_classes{})
         .cast<py::list>();
 }
 
@@ -192,4 +187,47 @@ Bbox2 points_box(const py::array &points, int lead_ndim) {
     };
     loops::run_for_rows(loops::row_count(lead), fold);
     return Bbox2{box};
+}
+
+namespace {
+
+template <class T>
+py::tuple row_record_entry() {
+    constexpr Layout l = row_record<T>::layout;
+    py::tuple core;
+    if constexpr (l.cols == 0)
+        core = py::make_tuple(l.rows);
+    else
+        core = py::make_tuple(l.rows, l.cols);
+    return py::make_tuple(py::handle(reinterpret_cast<PyObject *>(type_of<T>())), row_record<T>::noun, core,
+                          exactly_read<T>::value);
+}
+
+template <class... T>
+py::tuple row_record_entries(class_list<T...>) {
+    return py::make_tuple(row_record_entry<T>()...);
+}
+
+}  // namespace
+
+py::tuple row_records() { return row_record_entries(laid_out_classes{}); }
+
+py::tuple kernel_classes() {
+    py::list classes;
+#define TARVELO_APPEND_CLASS(name) classes.append(py::handle(reinterpret_cast<PyObject *>(type_of<name>())));
+    TARVELO_FOR_EACH_CLASS(TARVELO_APPEND_CLASS)
+#undef TARVELO_APPEND_CLASS
+    return py::tuple(classes);
+}
+
+py::dict refusals() {
+    namespace r = rows::refusal;
+    py::dict texts;
+    texts["non_finite"] = r::non_finite;
+    texts["not_a_line"] = r::not_a_line;
+    texts["no_direction"] = r::no_direction;
+    texts["negative_squared_radius"] = r::negative_squared_radius;
+    texts["no_orientation"] = r::no_orientation;
+    texts["inverted"] = r::inverted;
+    return texts;
 }

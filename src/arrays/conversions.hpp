@@ -18,3 +18,13 @@ py::list objects_of(py::handle kind, const py::array &rows, int lead_ndim);
 
 // The union of the point boxes in row order; no rows give the empty Bbox2().
 Bbox2 points_box(const py::array &points, int lead_ndim);
+
+// The row records (rows/records.hpp), for the Python side: for each class
+// with a layout, (class, noun, core shape, whether tarvelo.exact reads it).
+py::tuple row_records();
+
+// Every class of tarvelo_core, in registration order.
+py::tuple kernel_classes();
+
+// The texts of the row refusals, by name.
+py::dict refusals();

@@ -78,4 +78,7 @@ PYBIND11_MODULE(_arrays, m) {
     m.def("points_box", &points_box, py::arg("points"), lead);
     m.def("to_array", &to_array, py::arg("objects"), py::arg("kind"));
     m.def("objects", &objects_of, py::arg("kind"), py::arg("rows"), lead);
+    m.def("row_records", &row_records);
+    m.def("kernel_classes", &kernel_classes);
+    m.attr("refusals") = refusals();
 }

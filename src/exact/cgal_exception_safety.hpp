@@ -15,7 +15,9 @@
 
 #include <CGAL/Intersections_2/Triangle_2_Triangle_2.h>
 
-#include "exact/shapes.hpp"
+#include "exact/kernels.hpp"
+#include "rows/records.hpp"
+#include "rows/row_errors.hpp"
 
 // Written inside the namespace, so that the destructor's name is looked up
 // where its class's is.

@@ -9,17 +9,12 @@
 #include <type_traits>
 
 #include "adapter/type_record.hpp"
-#include "exact/shapes.hpp"
+#include "exact/kernels.hpp"
+#include "rows/gmp_memory.hpp"
+#include "rows/records.hpp"
+#include "rows/row_errors.hpp"
 
 namespace exact_rules {
-
-template <class... T>
-struct class_list {};
-
-template <class T>
-struct tag {
-    using type = T;
-};
 
 template <class T>
 bool is_instance(py::handle h) {
@@ -67,7 +62,7 @@ py::object as_proper(const double *row, F &&f) {
     if constexpr (std::is_same_v<T, Segment2> && !against_circle) {
         if (row[0] == row[2] && row[1] == row[3]) return f(tag<Point2>{}, row);
     } else if constexpr (std::is_same_v<T, Triangle2>) {
-        const auto t = shape<Triangle2>::in<Epick>(row);
+        const auto t = row_record<Triangle2>::in<Epick>(row);
         if (Epick().orientation_2_object()(t.vertex(0), t.vertex(1), t.vertex(2)) == CGAL::COLLINEAR) {
             const auto lexicographic = [&](int i, int j) {
                 return row[2 * i] < row[2 * j] || (row[2 * i] == row[2 * j] && row[2 * i + 1] < row[2 * j + 1]);
@@ -96,8 +91,8 @@ template <class K, class A, class B, class F>
 py::object with_proper_pair(const double *a, const double *b, F &&f) {
     return as_proper<A, B>(a, [&](auto a_set, const double *a_row) {
         return as_proper<B, A>(b, [&](auto b_set, const double *b_row) {
-            return f(shape<typename decltype(a_set)::type>::template in<K>(a_row),
-                     shape<typename decltype(b_set)::type>::template in<K>(b_row));
+            return f(row_record<typename decltype(a_set)::type>::template in<K>(a_row),
+                     row_record<typename decltype(b_set)::type>::template in<K>(b_row));
         });
     });
 }
@@ -109,10 +104,10 @@ py::object with_checked_pair(py::handle a, py::handle b, List list, F &&f) {
     const gmp_memory::Computation computation;
     py::object result = with_class(a, "a", list, [&](auto a_tag) {
         using A = typename decltype(a_tag)::type;
-        const checked_row<A> a_row(py::cast<const A &>(a), "a");
+        const rows::checked_row<A> a_row(py::cast<const A &>(a), "a");
         return with_class(b, "b", list, [&](auto b_tag) {
             using B = typename decltype(b_tag)::type;
-            const checked_row<B> b_row(py::cast<const B &>(b), "b");
+            const rows::checked_row<B> b_row(py::cast<const B &>(b), "b");
             return f(a_row.values, b_row.values, a_tag, b_tag);
         });
     });

@@ -19,7 +19,10 @@
 namespace exact_rules {
 namespace {
 
-using Measurable = class_list<Point2, Line2, Segment2, Ray2, Triangle2>;
+// The library measures no distance to a circle or a rectangle.
+template <class T>
+struct measured : std::bool_constant<!std::is_same_v<T, Circle2> && !is_rectangle<T>> {};
+using Measurable = kept_t<measured, exactly_read_classes>;
 
 // CGAL's distances to a triangle (distance_index in Point_2_Triangle_2,
 // which its segment, ray and triangle distances call too) pick the wrong
@@ -48,7 +51,7 @@ struct SquaredDistance {
     using Result = double;
     template <class A, class B>
     static double eval(const A &a, const B &b) {
-        return nearest_double(exact_squared_distance(a, b));
+        return rows::nearest_double(exact_squared_distance(a, b));
     }
 };
 
@@ -119,19 +122,19 @@ void register_distances(py::module_ &m) {
                     return py::float_(SquaredDistance::eval(a_set, b_set));
                 });
         });
-    });
+    }, py::arg("a"), py::arg("b"));
     m.def("point_squared_distance_rows", [](int lead_ndim, const py::array &p, const py::array &q) {
         const filtered::Call call;
         return loops::apply(DistanceRows<PointFilter, Point2>{}, lead_ndim, p, q);
-    });
+    }, py::arg("lead_ndim"), py::arg("a"), py::arg("b"));
     m.def("segment_squared_distance_rows", [](int lead_ndim, const py::array &p, const py::array &s) {
         const filtered::Call call;
         return loops::apply(DistanceRows<SegmentFilter, Segment2>{}, lead_ndim, p, s);
-    });
+    }, py::arg("lead_ndim"), py::arg("a"), py::arg("b"));
     m.def("line_squared_distance_rows", [](int lead_ndim, const py::array &p, const py::array &l) {
         const filtered::Call call;
         return loops::apply(DistanceRows<LineFilter, Line2>{}, lead_ndim, p, l);
-    });
+    }, py::arg("lead_ndim"), py::arg("a"), py::arg("b"));
     m.def("_rational_rows", [] { return rational_rows; },
           "The rows that the last filtered row function called in this thread (the squared distances and the "
           "segment intersections over arrays) evaluated in rational arithmetic.");

@@ -15,7 +15,6 @@
 namespace exact_rules {
 namespace {
 
-using Intersectable = class_list<Point2, Line2, Segment2, Ray2, Triangle2, IsoRectangle2, Bbox2, Circle2>;
 
 constexpr Epick kernel{};
 
@@ -100,7 +99,8 @@ bool meets(const SetA &a, const SetB &b) {
 
 void register_do_intersect(py::module_ &m) {
     m.def("do_intersect", [](py::handle a, py::handle b) {
-        return with_checked_pair(a, b, Intersectable{}, [](const double *ra, const double *rb, auto a_tag, auto b_tag) {
+        return with_checked_pair(a, b, exactly_read_classes{},
+                                 [](const double *ra, const double *rb, auto a_tag, auto b_tag) {
             using A = typename decltype(a_tag)::type;
             using B = typename decltype(b_tag)::type;
             return with_proper_pair<Epick, A, B>(ra, rb, [](const auto &a_set, const auto &b_set) {
@@ -109,10 +109,10 @@ void register_do_intersect(py::module_ &m) {
                 return py::bool_(meets<A, B, SetA, SetB>(a_set, b_set));
             });
         });
-    });
+    }, py::arg("a"), py::arg("b"));
     m.def("segments_do_intersect_rows", [](int lead_ndim, const py::array &a, const py::array &b) {
         return loops::apply(RowRule<SegmentsMeet, Segment2, Segment2>{}, lead_ndim, a, b);
-    });
+    }, py::arg("lead_ndim"), py::arg("a"), py::arg("b"));
 }
 
 }  // namespace exact_rules

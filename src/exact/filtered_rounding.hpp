@@ -497,7 +497,7 @@ inline bool segments_crossing(const double *a, const double *b, double &x, doubl
 // so the first row refused is the same.
 template <class Filter, class Rule, class... T>
 struct FilteredRows {
-    static constexpr std::array<loops::Layout, sizeof...(T)> operands{shape<T>::layout...};
+    static constexpr std::array<loops::Layout, sizeof...(T)> operands{row_record<T>::layout...};
     static constexpr loops::Layout result = loops::scalar;
     using Result = double;
     static constexpr bool pairs = true;
@@ -533,7 +533,7 @@ private:
     template <std::size_t... K>
     void one_row(const double_pair *const rows[], int lane, double *out, loops::index_t row,
                  std::index_sequence<K...>) const {
-        std::tuple<std::array<double, loops::width(shape<T>::layout)>...> values;
+        std::tuple<std::array<double, loops::width(row_record<T>::layout)>...> values;
         ((fill(rows[K], lane, std::get<K>(values))), ...);
         const std::array<const double *, sizeof...(T)> lane_row{std::get<K>(values).data()...};
         rule(lane_row.data(), out, row);

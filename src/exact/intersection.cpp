@@ -21,6 +21,7 @@
 #include "exact/registry.hpp"
 #include "exact/rules.hpp"
 #include "exact/segments.hpp"
+#include "rows/gmp_memory.hpp"
 #include "rows/nearest_double.hpp"
 
 namespace exact_rules {
@@ -45,7 +46,6 @@ const Alternative *answer_as(const std::variant<T...> &answer) {
     return std::get_if<Alternative>(&answer);
 }
 
-using Intersectable = class_list<Point2, Line2, Segment2, Ray2, Triangle2, IsoRectangle2, Bbox2, Circle2>;
 
 // The pairs the library constructs an intersection for: a circle only with a
 // point, a box neither with a line nor with a ray.
@@ -60,7 +60,9 @@ constexpr bool constructed() {
     return !(box && unbounded);
 }
 
-Kernel::Point_2 rounded(const Rational::Point_2 &p) { return {nearest_double(p.x()), nearest_double(p.y())}; }
+Kernel::Point_2 rounded(const Rational::Point_2 &p) {
+    return {rows::nearest_double(p.x()), rows::nearest_double(p.y())};
+}
 
 // Each kind of result as the core class holding its rounded coordinates. Two
 // boxes meet in a box (the library's Bbox_2 result); every other rectangle is
@@ -76,7 +78,8 @@ struct ToPython : boost::static_visitor<py::object> {
         return py::cast(Ray2{{rounded(r.source()), rounded(r.second_point())}});
     }
     py::object operator()(const Rational::Line_2 &l) const {
-        return py::cast(Line2{{nearest_double(l.a()), nearest_double(l.b()), nearest_double(l.c())}});
+        return py::cast(
+            Line2{{rows::nearest_double(l.a()), rows::nearest_double(l.b()), rows::nearest_double(l.c())}});
     }
     py::object operator()(const Rational::Triangle_2 &t) const {
         return py::cast(Triangle2{{rounded(t.vertex(0)), rounded(t.vertex(1)), rounded(t.vertex(2))}});
@@ -216,7 +219,8 @@ struct SegmentIntersection {
         out[0] = nan;
         out[1] = nan;
         out[2] = 0;
-        if (!SegmentsMeet::eval(shape<Segment2>::in<Epick>(rows[0]), shape<Segment2>::in<Epick>(rows[1]))) return;
+        if (!SegmentsMeet::eval(row_record<Segment2>::in<Epick>(rows[0]), row_record<Segment2>::in<Epick>(rows[1])))
+            return;
         // Segments that meet on lines that certainly cross meet in one point
         // (kind 1), which the filter rounds when it can
         // (exact/filtered_rounding.hpp); the other rows as before.
@@ -228,7 +232,8 @@ struct SegmentIntersection {
             return;
         }
         ++rational_rows;
-        const auto meet = CGAL::intersection(shape<Segment2>::in<Rational>(rows[0]), shape<Segment2>::in<Rational>(rows[1]));
+        const auto meet = CGAL::intersection(row_record<Segment2>::in<Rational>(rows[0]),
+                                             row_record<Segment2>::in<Rational>(rows[1]));
         const Rational::Point_2 *p = answer_as<Rational::Point_2>(*meet);
         // Segments of which one is a point meet in a zero-length segment: a single point.
         if (const Rational::Segment_2 *s = answer_as<Rational::Segment_2>(*meet); s != nullptr && s->is_degenerate())
@@ -246,8 +251,8 @@ struct SegmentIntersection {
     void operator()(const double *const rows[], Result *out, loops::index_t row) const {
         try {
             evaluate(rows, out);
-        } catch (const Defect &defect) {
-            throw BadRow{defect, row};
+        } catch (const rows::Defect &defect) {
+            throw rows::BadRow{defect, row};
         }
     }
 };
@@ -256,14 +261,15 @@ struct SegmentIntersection {
 
 void register_intersection(py::module_ &m) {
     m.def("intersection", [](py::handle a, py::handle b) {
-        return with_checked_pair(a, b, Intersectable{}, [](const double *ra, const double *rb, auto a_tag, auto b_tag) {
+        return with_checked_pair(a, b, exactly_read_classes{},
+                                 [](const double *ra, const double *rb, auto a_tag, auto b_tag) {
             return intersection<typename decltype(a_tag)::type, typename decltype(b_tag)::type>(ra, rb);
         });
-    });
+    }, py::arg("a"), py::arg("b"));
     m.def("segments_intersection_rows", [](int lead_ndim, const py::array &a, const py::array &b) {
         const filtered::Call call;
         return loops::apply(SegmentIntersection{}, lead_ndim, a, b);
-    });
+    }, py::arg("lead_ndim"), py::arg("a"), py::arg("b"));
 }
 
 }  // namespace exact_rules

@@ -1,7 +1,7 @@
 // tarvelo._exact: exact predicates, intersections and squared distances of
 // the kernel's objects and of rows of arrays. Called through tarvelo.exact,
 // which checks and broadcasts the array arguments and turns a refused row
-// (BadRow: operand index, row index, reason) into a ValueError naming the
+// (rows::BadRow: operand index, row index, reason) into a ValueError naming the
 // argument and its row.
 #include <pybind11/pybind11.h>
 
@@ -9,7 +9,9 @@
 
 #include "adapter/core_classes.hpp"
 #include "exact/registry.hpp"
-#include "exact/shapes.hpp"
+#include "exact/kernels.hpp"
+#include "rows/records.hpp"
+#include "rows/row_errors.hpp"
 #include "rows/gmp_memory.hpp"
 
 PYBIND11_MODULE(_exact, m) {
@@ -26,7 +28,7 @@ PYBIND11_MODULE(_exact, m) {
                         py::arg("served") = s.served);
     }, "The reserve of GMP's memory: its size, the bytes in use now and at most, and the blocks it has served.");
     m.doc() = "Exact predicates and correctly rounded constructions; call them through tarvelo.exact.";
-    exact_rules::register_bad_row(m, "tarvelo._exact.BadRow");
+    rows::register_bad_row(m, "tarvelo._exact.BadRow");
     exact_rules::register_predicates(m);
     exact_rules::register_do_intersect(m);
     exact_rules::register_intersection(m);

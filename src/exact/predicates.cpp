@@ -20,7 +20,7 @@ void require_finite(const Points &...points) {
     int operand = 0;
     const auto check = [&operand](const P &p) {
         const double row[2] = {p.x(), p.y()};
-        if (const char *reason = defect<Point2>(row)) throw Defect{operand, reason};
+        if (const char *reason = rows::defect<Point2>(row)) throw rows::Defect{operand, reason};
         ++operand;
     };
     (check(points), ...);
@@ -90,7 +90,7 @@ struct SideOfBoundedCircle {
     using Result = std::int8_t;
     static CGAL::Bounded_side eval(const P &p, const P &q, const P &r, const P &s) {
         if (kernel.collinear_2_object()(p, q, r))
-            throw Defect{2, "collinear with p and q: no circle passes through the three"};
+            throw rows::Defect{2, "collinear with p and q: no circle passes through the three"};
         return kernel.side_of_bounded_circle_2_object()(p, q, r, s);
     }
 };
@@ -107,7 +107,7 @@ struct CollinearAreOrderedAlongLine {
     using OperandKernel = Epick;
     using Result = bool;
     static bool eval(const P &p, const P &q, const P &r) {
-        if (!kernel.collinear_2_object()(p, q, r)) throw Defect{2, "not collinear with p and q"};
+        if (!kernel.collinear_2_object()(p, q, r)) throw rows::Defect{2, "not collinear with p and q"};
         return kernel.collinear_are_ordered_along_line_2_object()(p, q, r);
     }
 };
@@ -124,7 +124,7 @@ struct CompareDistanceToPoint {
 // side test has an answer for it (the kernel's precondition).
 void require_proper(const Epick::Triangle_2 &t) {
     if (kernel.orientation_2_object()(t.vertex(0), t.vertex(1), t.vertex(2)) == CGAL::COLLINEAR)
-        throw Defect{0, "degenerate triangle: its vertices are collinear"};
+        throw rows::Defect{0, "degenerate triangle: its vertices are collinear"};
 }
 
 struct OrientedSide {

@@ -8,7 +8,7 @@
 //         static OrientationResult object(CGAL::Orientation o);   // optional: the object form's result
 //     };
 //
-// eval may throw Defect, naming the operand to blame, when the operands have
+// eval may throw rows::Defect, naming the operand to blame, when the operands have
 // no answer together. A rule whose eval refuses, on its own, every row with
 // a non-finite value that it does not answer 0 for declares
 //
@@ -29,7 +29,10 @@
 
 #include "adapter/type_record.hpp"
 #include "exact/cgal_exception_safety.hpp"
-#include "exact/shapes.hpp"
+#include "exact/kernels.hpp"
+#include "rows/gmp_memory.hpp"
+#include "rows/records.hpp"
+#include "rows/row_errors.hpp"
 #include "rows/loops.hpp"
 
 namespace exact_rules {
@@ -62,13 +65,13 @@ template <class Rule>
 struct checks_undecided_rows<Rule, std::void_t<decltype(Rule::checks_undecided_rows)>>
     : std::bool_constant<Rule::checks_undecided_rows> {};
 
-// Refuses the first of the rows that defect<T> refuses.
+// Refuses the first of the rows that rows::defect<T> refuses.
 template <class... T, std::size_t... K>
 void check_rows(const double *const rows[], std::index_sequence<K...>) {
     const auto check = [](int operand, const char *reason) {
-        if (reason != nullptr) throw Defect{operand, reason};
+        if (reason != nullptr) throw rows::Defect{operand, reason};
     };
-    (check(static_cast<int>(K), defect<T>(rows[K])), ...);
+    (check(static_cast<int>(K), rows::defect<T>(rows[K])), ...);
 }
 
 // The loop operation of loops::apply for a rule over operands of classes T...:
@@ -76,7 +79,7 @@ void check_rows(const double *const rows[], std::index_sequence<K...>) {
 // so the first row refused is the first in that order.
 template <class Rule, class... T>
 struct RowRule {
-    static constexpr std::array<loops::Layout, sizeof...(T)> operands{shape<T>::layout...};
+    static constexpr std::array<loops::Layout, sizeof...(T)> operands{row_record<T>::layout...};
     static constexpr loops::Layout result = loops::scalar;
     using Result = typename Rule::Result;
     using Guard = gmp_memory::Computation;
@@ -86,24 +89,24 @@ struct RowRule {
     // row makes.
     template <std::size_t... K>
     static bool valid(const double *const rows[], std::index_sequence<K...>) {
-        const double zeros = (zero_unless_non_finite(rows[K], loops::width(shape<T>::layout)) + ...);
-        return zeros == 0 && ((shape<T>::form_defect(rows[K]) == nullptr) && ...);
+        const double zeros = (rows::zero_unless_non_finite(rows[K], loops::width(row_record<T>::layout)) + ...);
+        return zeros == 0 && ((row_record<T>::form_defect(rows[K]) == nullptr) && ...);
     }
 
     static void refuse(const double *const rows[], loops::index_t row) {
         try {
             check_rows<T...>(rows, std::index_sequence_for<T...>{});
-        } catch (const Defect &defect) {
-            throw BadRow{defect, row};
+        } catch (const rows::Defect &defect) {
+            throw rows::BadRow{defect, row};
         }
     }
 
     template <std::size_t... K>
     static Result evaluate(const double *const rows[], loops::index_t row, std::index_sequence<K...>) {
         try {
-            return static_cast<Result>(Rule::eval(shape<T>::template in<typename Rule::OperandKernel>(rows[K])...));
-        } catch (const Defect &defect) {
-            throw BadRow{defect, row};
+            return static_cast<Result>(Rule::eval(row_record<T>::template in<typename Rule::OperandKernel>(rows[K])...));
+        } catch (const rows::Defect &defect) {
+            throw rows::BadRow{defect, row};
         }
     }
 
@@ -122,19 +125,19 @@ struct RowRule {
 template <std::size_t N>
 using Names = std::array<const char *, N>;
 
-inline std::string describe(const Defect &defect, const char *const *names) {
+inline std::string describe(const rows::Defect &defect, const char *const *names) {
     return std::string(names[defect.operand]) + ": " + defect.reason;
 }
 
 template <class Rule, class... T, std::size_t... K>
 auto evaluate_objects(const Names<sizeof...(T)> &names, std::index_sequence<K...>, const T &...objects) {
-    const std::tuple<checked_row<T>...> rows{checked_row<T>(objects, names[K])...};
+    const std::tuple<rows::checked_row<T>...> rows{rows::checked_row<T>(objects, names[K])...};
     try {
         return gmp_memory::computed([&] {
             return object_result<Rule>::of(
-                Rule::eval(shape<T>::template in<typename Rule::OperandKernel>(std::get<K>(rows).values)...));
+                Rule::eval(row_record<T>::template in<typename Rule::OperandKernel>(std::get<K>(rows).values)...));
         });
-    } catch (const Defect &defect) {
+    } catch (const rows::Defect &defect) {
         throw py::value_error(describe(defect, names.data()));
     }
 }
@@ -144,17 +147,24 @@ auto evaluate_objects(const Names<sizeof...(T)> &names, std::index_sequence<K...
 template <class T>
 using rows_of = py::array;
 
-// Registers `name` for objects (one of each class T, the names given for the
-// error messages) and `rows_name` for arrays: (lead_ndim, arrays...), the
-// arrays broadcast and converted by the Python side.
-template <class Rule, class... T>
-void def_rule(py::module_ &m, const char *name, const char *rows_name, Names<sizeof...(T)> names) {
+template <class Rule, class... T, std::size_t... K>
+void def_rule_named(py::module_ &m, const char *name, const char *rows_name, Names<sizeof...(T)> names,
+                    std::index_sequence<K...>) {
     m.def(name, [names](const T &...objects) {
         return evaluate_objects<Rule, T...>(names, std::index_sequence_for<T...>{}, objects...);
-    });
+    }, py::arg(names[K])...);
     m.def(rows_name, [](int lead_ndim, const rows_of<T> &...arrays) {
         return loops::apply(RowRule<Rule, T...>{}, lead_ndim, arrays...);
-    });
+    }, py::arg("lead_ndim"), py::arg(names[K])...);
+}
+
+// Registers `name` for objects (one of each class T) and `rows_name` for
+// arrays: (lead_ndim, arrays...), the arrays broadcast and converted by the
+// Python side. The names (string literals) name the arguments of both and
+// the operand that an error message blames.
+template <class Rule, class... T>
+void def_rule(py::module_ &m, const char *name, const char *rows_name, Names<sizeof...(T)> names) {
+    def_rule_named<Rule, T...>(m, name, rows_name, names, std::index_sequence_for<T...>{});
 }
 
 }  // namespace exact_rules

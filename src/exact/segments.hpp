@@ -8,7 +8,9 @@
 
 #include <algorithm>
 
-#include "exact/shapes.hpp"
+#include "exact/kernels.hpp"
+#include "rows/records.hpp"
+#include "rows/row_errors.hpp"
 
 namespace exact_rules {
 

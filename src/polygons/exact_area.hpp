@@ -61,7 +61,7 @@ public:
         }
         mpz_clear(difference);
         mpz_clear(negative);
-        return exact_rules::nearest_double(value);
+        return rows::nearest_double(value);
     }
 
 private:

@@ -26,7 +26,9 @@
 #include "adapter/core_classes.hpp"
 #include "adapter/type_record.hpp"
 #include "adapter/wrappers.hpp"
-#include "exact/shapes.hpp"
+#include "exact/kernels.hpp"
+#include "rows/records.hpp"
+#include "rows/row_errors.hpp"
 #include "polygons/exact_area.hpp"
 #include "polygons/point_location.hpp"
 #include "rows/gmp_memory.hpp"
@@ -41,7 +43,7 @@ using polygons::Point;
 // (exact_rules::BadRow: the row's index in C order of the lead axes); tarvelo
 // turns it into a ValueError naming the argument and the row.
 Point finite_point(const double *row, loops::index_t index) {
-    if (const char *reason = exact_rules::defect<Point2>(row)) throw exact_rules::BadRow{{0, reason}, index};
+    if (const char *reason = rows::defect<Point2>(row)) throw rows::BadRow{{0, reason}, index};
     return {row[0], row[1]};
 }
 
@@ -207,7 +209,7 @@ PYBIND11_MODULE(_polygons, m) {
     gmp_memory::use_installed();
     m.doc() = "Polygons and convex hulls of tarvelo; use them through tarvelo.Polygon2 and tarvelo.convex_hull, "
               "which check the arguments.";
-    exact_rules::register_bad_row(m, "tarvelo._polygons.BadRow");
+    rows::register_bad_row(m, "tarvelo._polygons.BadRow");
     m.def("convex_hull", &convex_hull, py::arg("points"));
     // Objects are made as the core classes' are (adapter/type_record.hpp), so that
     // running out of memory at any step is a MemoryError: by the checked

@@ -12,7 +12,7 @@
 #include <CGAL/Gmpq.h>
 #include <mpfr.h>
 
-namespace exact_rules {
+namespace rows {
 
 class DoubleExponentRange {
 public:
@@ -42,4 +42,4 @@ inline double nearest_double(const CGAL::Gmpq &q) {
     return d;
 }
 
-}  // namespace exact_rules
+}  // namespace rows
