@@ -1,4 +1,4 @@
-.PHONY: setup demo test check native-build native-test bench wheel wheel-scratch wheel-test test-cgal6 check-cgal6 \
+.PHONY: setup demo test check docs native-build native-test bench wheel wheel-scratch wheel-test test-cgal6 check-cgal6 \
         sanitize fuzz clean
 
 VENV_PATH := PATH="$(CURDIR)/.venv/bin:$$PATH"
@@ -22,6 +22,13 @@ CHECK_SKIPS := --ignore=tests/test_fuzz.py --ignore=tests/test_stubs.py --ignore
                --ignore=tests/test_examples.py
 check: setup native-build
 	.venv/bin/python -m pytest -q $(CHECK_SKIPS)
+
+# The reference pages of docs/ as a site in build/docs (mkdocs.yml), in strict
+# mode: a link to a missing page or heading fails the build. It needs the
+# virtual environment's tools, not the module's build.
+docs:
+	@tools/bootstrap.sh --tools-only
+	.venv/bin/python -m mkdocs build
 
 # The C++ rule tests and the native modules the Python tests load, built in
 # build/tests (incrementally) with the module's flags.

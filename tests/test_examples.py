@@ -93,9 +93,10 @@ def test_convex_hull_picture(example, tmp_path):
     assert out.startswith(f"{corners} of 40 points are corners")
 
 
-def test_readme_picture_is_the_hull_example_output(tmp_path):
-    run_example("convex_hull", tmp_path / "hull.svg")
-    assert (tmp_path / "hull.svg").read_bytes() == (ROOT / "docs" / "hull.svg").read_bytes()
+@pytest.mark.parametrize("picture", sorted((ROOT / "docs").glob("*.svg")), ids=lambda path: path.name)
+def test_docs_picture_is_its_example_output(picture, tmp_path):
+    run_example(picture.stem, tmp_path / picture.name)
+    assert (tmp_path / picture.name).read_bytes() == picture.read_bytes()
 
 
 def exact_location(x, y):

@@ -1,22 +1,31 @@
-"""The README's code runs, and each commented line shows what it gives."""
+"""The code of the README and of the reference pages in docs/ runs, and each
+commented line shows what it gives. Each block stands alone: it imports what
+it uses, as a reader copying it would have to."""
 
 import re
 from pathlib import Path
 
 import pytest
 
-README = Path(__file__).resolve().parent.parent / "README.md"
-BLOCKS = re.findall(r"```python\n(.*?)```", README.read_text(), re.S)
+ROOT = Path(__file__).resolve().parent.parent
+PAGES = [ROOT / "README.md", *sorted((ROOT / "docs").glob("*.md"))]
+# (page, line of the block's fence, code) for each ```python block.
+BLOCKS = [(page.relative_to(ROOT), text.count("\n", 0, match.start()) + 1, match.group(1))
+          for page in PAGES for text in [page.read_text()]
+          for match in re.finditer(r"^```python\n(.*?)^```", text, re.S | re.M)]
 
 
-@pytest.mark.parametrize("block", BLOCKS, ids=lambda block: block.splitlines()[0][:40])
-def test_readme_code_gives_what_its_comments_say(block):
+def test_the_pages_hold_code():
+    assert {str(page) for page, _, _ in BLOCKS} >= {"README.md", "docs/arrays.md", "docs/exact.md"}
+
+
+@pytest.mark.parametrize("page, start, block", BLOCKS, ids=[f"{page}:{start}" for page, start, _ in BLOCKS])
+def test_code_gives_what_its_comments_say(page, start, block):
     namespace = {}
-    exec("from tarvelo_core import *", namespace)
     for line in block.splitlines():
         code, _, comment = line.partition("  # ")
         try:
-            expression = compile(code, "README", "eval")
+            expression = compile(code, f"{page}:{start}", "eval")
         except SyntaxError:  # a statement; its comment only explains
             exec(code, namespace)
             continue
