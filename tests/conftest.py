@@ -25,7 +25,8 @@ ROOT = Path(__file__).resolve().parent.parent
 NATIVE_MODULES = Path(os.environ.get("TARVELO_NATIVE_MODULES", ROOT / "build" / "tests" / "native-modules"))
 NATIVE_FILES = ["foreign_geometry" + sysconfig.get_config_var("EXT_SUFFIX"),
                 "core_client" + sysconfig.get_config_var("EXT_SUFFIX"), "libfailing_new.so", "libfailing_malloc.so",
-                "gmp_neighbour" + sysconfig.get_config_var("EXT_SUFFIX")]
+                "gmp_neighbour" + sysconfig.get_config_var("EXT_SUFFIX"),
+                "tarvelo_baseline" + sysconfig.get_config_var("EXT_SUFFIX")]
 
 
 @pytest.fixture(scope="session")

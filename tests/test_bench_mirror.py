@@ -1,6 +1,7 @@
-"""The benchmark's own code: its pure-Python mirror computes the module's
-formulas (the same doubles, bit for bit), and every measured statement still
-runs against the module and the mirror. No timing here."""
+"""The benchmark's own code: its pure-Python mirror and its plain pybind11
+binding (tarvelo_baseline) compute the module's formulas (the same doubles,
+bit for bit), and every measured statement still runs against the module and
+the mirror. No timing here."""
 
 import math
 import random
@@ -147,3 +148,48 @@ def test_statements_name_the_same_numbers_for_every_implementation():
         if "python" in op.variants:
             setup = op.variants["python"][0]
             assert setup.replace("M.Circle2.through(", "M.Circle2(") == op.setup
+
+
+@pytest.fixture(scope="module")
+def baseline(extensions):
+    sys.path.insert(0, str(extensions))
+    try:
+        import tarvelo_baseline
+    finally:
+        sys.path.remove(str(extensions))
+    return tarvelo_baseline
+
+
+def test_plain_binding_computes_the_modules_bits(baseline):
+    bl = baseline
+    for _ in range(CASES):
+        xs = coords(14)
+        a, b, c, p = (tc.Point2(x, y) for x, y in zip(xs[0:8:2], xs[1:8:2]))
+        ba, bb, bc, bp = (bl.Point2(x, y) for x, y in zip(xs[0:8:2], xs[1:8:2]))
+        v, bv = a - b, ba - bb
+        assert same((v.x, v.y), (bv.x, bv.y))
+        w, bw = v * c.x, bv * bc.x
+        assert same((w.x, w.y), (bw.x, bw.y))
+        assert orientation_value(tc.orientation(a, b, c)) == bl.orientation(ba, bb, bc).value
+        for line, mirror in [(tc.Line2(a, b), bl.Line2(ba, bb)),
+                             (tc.Line2(a, tc.Direction2(v)), bl.Line2(ba, bl.Direction2(bv))),
+                             (tc.Line2(a, v), bl.Line2(ba, bv))]:
+            assert same((line.a, line.b, line.c), (mirror.a, mirror.b, mirror.c))
+        assert tc.Segment2(a, b).has_on(c) == bl.Segment2(ba, bb).has_on(bc)
+        assert (tc.Direction2(a.x, a.y) < tc.Direction2(b.x, b.y)) == (bl.Direction2(a.x, a.y) < bl.Direction2(b.x, b.y))
+        assert tc.Triangle2(a, b, c).bounded_side(p) == bl.Triangle2(ba, bb, bc).bounded_side(bp)
+        circles = [(tc.Circle2(a, abs(xs[8])), bl.Circle2(ba, abs(xs[8]))),
+                   (tc.Circle2(a, b), bl.Circle2(ba, bb)), (tc.Circle2(a), bl.Circle2(ba))]
+        if not tc.orientation(a, b, c).collinear():
+            circles.append((tc.Circle2(a, b, c), bl.Circle2(ba, bb, bc)))
+        for circle, mirror in circles:
+            box, other = circle.bbox(), mirror.bbox()
+            assert all(same_value(g, e) for g, e in zip((box.xmin, box.ymin, box.xmax, box.ymax),
+                                                        (other.xmin, other.ymin, other.xmax, other.ymax)))
+        # The benchmark measures general matrices only, which is all the plain
+        # binding holds (its other constructors build them as general ones).
+        maps = [(tc.AffTransformation2(*xs[8:14]), bl.AffTransformation2(*xs[8:14])),
+                (tc.AffTransformation2(*xs[8:12]), bl.AffTransformation2(*xs[8:12]))]
+        for t, mirror in maps:
+            for image, expected in [(t(p), mirror(bp)), (p.transform(t * t), bp.transform(mirror * mirror))]:
+                assert all(same_value(g, e) for g, e in zip((image.x, image.y), (expected.x, expected.y)))

@@ -147,7 +147,8 @@ PYBIND11_MODULE(tarvelo_baseline, m) {
         .def_property_readonly("y", [](const VectorB &v) { return v.y; })
         .def("__mul__", [](const VectorB &v, double s) { return VectorB{v.x * s, v.y * s}; });
 
-    py::class_<OrientationOutput>(m, "OrientationResult");
+    py::class_<OrientationOutput>(m, "OrientationResult")
+        .def_property_readonly("value", [](const OrientationOutput &o) { return o.value; });
     m.def(
         "orientation",
         [](const PointB &p1, const PointB &p2, const PointB &p3) { return OrientationOutput{orient(p1, p2, p3)}; },
