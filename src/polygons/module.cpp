@@ -26,7 +26,6 @@
 #include "adapter/core_classes.hpp"
 #include "adapter/type_record.hpp"
 #include "adapter/wrappers.hpp"
-#include "exact/kernels.hpp"
 #include "rows/records.hpp"
 #include "rows/row_errors.hpp"
 #include "polygons/exact_area.hpp"
@@ -40,7 +39,7 @@ namespace py = pybind11;
 using polygons::Point;
 
 // A row with a NaN or an infinity is refused as tarvelo.exact refuses one
-// (exact_rules::BadRow: the row's index in C order of the lead axes); tarvelo
+// (rows::BadRow: the row's index in C order of the lead axes); tarvelo
 // turns it into a ValueError naming the argument and the row.
 Point finite_point(const double *row, loops::index_t index) {
     if (const char *reason = rows::defect<Point2>(row)) throw rows::BadRow{{0, reason}, index};

@@ -274,6 +274,7 @@ template <class T, class = void>
 struct has_kernel_reading : std::false_type {};
 template <class T>
 struct has_kernel_reading<T, std::void_t<decltype(&row_record<T>::form_defect)>> : std::true_type {};
+// The same with one parameter, as kept_t takes it.
 template <class T>
 struct exactly_read : has_kernel_reading<T> {};
 
