@@ -1,9 +1,10 @@
 // A filter for the correctly rounded constructions: the squared distance of
 // a point to a point, a segment or a line, and the point where two segments
 // cross, each computed in double-double arithmetic (error-free
-// transformations, about 106 bits) with a proven bound on the error of the
-// result. A row's answer is taken from here when the exact value, somewhere
-// within that bound of the approximation, lies strictly inside the rounding
+// transformations, about 106 bits; 73 for the distance of two points, which
+// trades bits for speed) with a proven bound on the error of the result. A
+// row's answer is taken from here when the exact value, somewhere within
+// that bound of the approximation, lies strictly inside the rounding
 // interval of one double, which is then the value rounded to nearest (ties to
 // even) whatever the exact value is: the bits the rational evaluation and
 // MPFR give (exact/rounding.hpp). Every other row (a value too near a
