@@ -162,8 +162,9 @@ def test_segment_pairs_of_every_magnitude():
 def point_pairs_at_the_filters_limits(rng, case):
     """Point pairs whose squared distances press on the point filter's
     limits: near the largest double (where the sum or a square overflows),
-    near its smallest magnitude 2^-900, and differences that are not
-    doubles, by far (one coordinate 2^-40 to 2^-80 of the other)."""
+    near 2^-1004 (where the filter's absolute error term, 2^-1060, nears
+    half a rounding step), and differences that are not doubles, by far
+    (one coordinate 2^-40 to 2^-80 of the other)."""
     if case == "largest":
         d = math.sqrt(MAX) * (1 + rng.integers(-40, 40, ROWS) * 2.0 ** -52)
         share = rng.uniform(0, 1, ROWS)
@@ -171,8 +172,8 @@ def point_pairs_at_the_filters_limits(rng, case):
         half[::2] = np.stack([d[::2] / 2, np.zeros(ROWS // 2)], axis=1)
         return half, -half
     if case == "smallest":
-        p = rng.normal(size=(ROWS, 2)) * 2.0 ** -450
-        return p, p + rng.uniform(0.5, 2, (ROWS, 2)) * 2.0 ** -450
+        p = rng.normal(size=(ROWS, 2)) * 2.0 ** -502
+        return p, p + rng.uniform(0.5, 2, (ROWS, 2)) * 2.0 ** -502
     return rng.normal(size=(ROWS, 2)), rng.normal(size=(ROWS, 2)) * 2.0 ** rng.integers(-80, -40, (ROWS, 2))
 
 
@@ -184,9 +185,9 @@ def test_point_distances_at_the_filters_limits(case):
     if case == "inexact differences":
         assert rational == 0
     else:
-        # Both paths take part: infinite results and values below 2^-900
-        # are the rational path's.
-        assert np.isinf(rows).sum() <= rational < ROWS
+        # Both paths take part; infinite results are the rational path's.
+        assert 0 < rational < ROWS
+        assert np.isinf(rows).sum() <= rational
 
 
 # ---- Ties and near-ties --------------------------------------------------------

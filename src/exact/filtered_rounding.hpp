@@ -38,6 +38,7 @@
 // most 2^-20 times the terms they sit beside.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cfenv>
 #include <cfloat>
@@ -136,15 +137,22 @@ inline int lane_bits(mask_pair m) {
 #endif
 }
 
-// Where both hold. For pairs by the SSE2 and: GCC turns `&` of two
-// comparisons into a boolean vector that it widens lane by lane in scalar
-// code, a dozen instructions per pair.
-TARVELO_FILTER_INLINE bool both(bool a, bool b) { return a & b; }
-TARVELO_FILTER_INLINE mask_pair both(mask_pair a, mask_pair b) {
+// The larger and the smaller of a and b, for values that are not NaN (for
+// pairs, SSE2's max and min: with a NaN in a lane they give b's lane).
+TARVELO_FILTER_INLINE double larger_of(double a, double b) { return std::max(a, b); }
+TARVELO_FILTER_INLINE double smaller_of(double a, double b) { return std::min(a, b); }
+TARVELO_FILTER_INLINE double_pair larger_of(double_pair a, double_pair b) {
 #if defined(__SSE2__)
-    return reinterpret_cast<mask_pair>(_mm_and_pd(reinterpret_cast<__m128d>(a), reinterpret_cast<__m128d>(b)));
+    return reinterpret_cast<double_pair>(_mm_max_pd(reinterpret_cast<__m128d>(a), reinterpret_cast<__m128d>(b)));
 #else
-    return a & b;
+    return select(a > b, a, b);
+#endif
+}
+TARVELO_FILTER_INLINE double_pair smaller_of(double_pair a, double_pair b) {
+#if defined(__SSE2__)
+    return reinterpret_cast<double_pair>(_mm_min_pd(reinterpret_cast<__m128d>(a), reinterpret_cast<__m128d>(b)));
+#else
+    return select(a < b, a, b);
 #endif
 }
 
@@ -405,27 +413,32 @@ struct dot_sign {
 //   (d + e)^2 = h^2 + (2h + l) l + 2 d e + e^2,
 // where h^2 (52 bits) is exact and m = fl(fl(h + d) l) takes two roundings:
 // |m - (2h + l) l| <= (2u + u^2)|2h + l||l| < 2^-75.99 h^2, and
-// |m| < 2^-23.99 h^2. With W = hx^2 + hy^2 and (s, t) = two_sum of the
-// squares (exact, |t| <= u s), rest = fl(fl(t + fl(mx + my)) + 2 fl(dx ex +
-// dy ey)) is evaluated with errors 2^-76 W (the two m), three roundings of
-// sums below 2^-23.98 W (2^-76.97 W each), 3u^2 W for the products dx ex and
-// their sum, and u^2 W neglected (e^2): in all under 2^-74.6 W. The final
-// fast_two_sum is exact (|rest| < 2^-23.9 s), and the bound is within
-// err = 2^-73 s with room for the eta terms of products that underflow (at
-// most 6 eta, against s >= 2^-901 where r >= 2^-900 is checked). A NaN or an
-// infinite input, or a difference or a square that overflows, makes the
-// tail or the sum NaN or infinite, which decided_positive refuses.
+// |m| < 2^-23.99 h^2. With W = hx^2 + hy^2 and (s, t) = fast_two_sum of the
+// squares, the larger first (exact, |t| <= u s), rest = fl(fl(t + fl(mx +
+// my)) + 2 fl(dx ex + dy ey)) is evaluated with errors 2^-76 W (the two m),
+// three roundings of sums below 2^-23.98 W (2^-76.97 W each), 3u^2 W for
+// the products dx ex and their sum, and u^2 W neglected (e^2): in all under
+// 2^-74.6 W. The final fast_two_sum is exact (|rest| < 2^-23.9 s). Products
+// that underflow (six of them; sums are then exact) add at most 6 eta, which
+// also covers a subnormal d, whose l is not that small but whose terms are
+// all such products; err = 2^-73 s + 2^-1060 covers it all, with room for
+// its own two roundings. A NaN or an infinite
+// input, or a difference that overflows, makes e NaN, and rest with it (the
+// max and min of the squares may drop a NaN; the products keep it); a square
+// that overflows makes t NaN, and a sum that does makes r.lo infinite. All
+// of these decided_positive refuses.
 template <class C>
 TARVELO_FILTER_INLINE truth_of<C> squared_distance(C px, C py, C qx, C qy, C &out) {
     const dd<C> x = two_diff(px, qx), y = two_diff(py, qy);
     const dd<C> xs = truncated_split(x.hi), ys = truncated_split(y.hi);
-    const dd<C> s = two_sum(xs.hi * xs.hi, ys.hi * ys.hi);
+    const C a = xs.hi * xs.hi, b = ys.hi * ys.hi;
+    const dd<C> s = fast_two_sum(larger_of(a, b), smaller_of(a, b));
     const C m = (xs.hi + x.hi) * xs.lo + (ys.hi + y.hi) * ys.lo;
     const C products = x.hi * x.lo + y.hi * y.lo;
     const C rest = (s.lo + m) + 2.0 * products;
     const dd<C> r = fast_two_sum(s.hi, rest);
     out = r.hi;
-    return both(r.hi >= 0x1p-900, decided_positive(bounded<C>{r.hi, r.lo, s.hi * 0x1p-73}));
+    return decided_positive(bounded<C>{r.hi, r.lo, s.hi * 0x1p-73 + 0x1p-1060});
 }
 
 // The squared distance of p to the segment ab, as CGAL's
