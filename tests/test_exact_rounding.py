@@ -159,6 +159,37 @@ def test_segment_pairs_of_every_magnitude():
     assert 0 < _exact._rational_rows() < len(a)
 
 
+def point_pairs_at_the_filters_limits(rng, case):
+    """Point pairs whose squared distances press on the point filter's
+    limits: near the largest double (where the sum or a square overflows),
+    near 2^-1004 (where the filter's absolute error term, 2^-1060, nears
+    half a rounding step), and differences that are not doubles, by far
+    (one coordinate 2^-40 to 2^-80 of the other)."""
+    if case == "largest":
+        d = math.sqrt(MAX) * (1 + rng.integers(-40, 40, ROWS) * 2.0 ** -52)
+        share = rng.uniform(0, 1, ROWS)
+        half = np.stack([d * np.sqrt(share), d * np.sqrt(1 - share)], axis=1) / 2
+        half[::2] = np.stack([d[::2] / 2, np.zeros(ROWS // 2)], axis=1)
+        return half, -half
+    if case == "smallest":
+        p = rng.normal(size=(ROWS, 2)) * 2.0 ** -502
+        return p, p + rng.uniform(0.5, 2, (ROWS, 2)) * 2.0 ** -502
+    return rng.normal(size=(ROWS, 2)), rng.normal(size=(ROWS, 2)) * 2.0 ** rng.integers(-80, -40, (ROWS, 2))
+
+
+@pytest.mark.parametrize("case", ["largest", "smallest", "inexact differences"])
+def test_point_distances_at_the_filters_limits(case):
+    p, q = point_pairs_at_the_filters_limits(np.random.default_rng(15), case)
+    rows, rational = distance_rows(Point2, p, q)
+    assert_distances(Point2, p, q, rows)
+    if case == "inexact differences":
+        assert rational == 0
+    else:
+        # Both paths take part; infinite results are the rational path's.
+        assert 0 < rational < ROWS
+        assert np.isinf(rows).sum() <= rational
+
+
 # ---- Ties and near-ties --------------------------------------------------------
 
 def tie_offsets():
@@ -191,9 +222,9 @@ def test_ties_and_near_ties_of_point_distances(scale):
     assert_distances(Point2, points, origin, rows)
     if scale == 1.0:
         # Exact ties go to the rational path, and so do the rows the filter's
-        # bound cannot tell from one (2^-2j above it, for j near 25 and
-        # beyond); rows farther from a tie do not.
-        ties, far, near = points[:, 1] == 0, points[:, 1] >= 2.0 ** -20, points[:, 1] <= 2.0 ** -30
+        # bound (2^-73 of the value, 2^-20 here) cannot tell from one
+        # (2^-2j above it, for j from 10 on); rows farther from a tie do not.
+        ties, far, near = points[:, 1] == 0, points[:, 1] >= 2.0 ** -8, points[:, 1] <= 2.0 ** -11
         call = lambda p, q: exact.squared_distance(p, q, kind=Point2)  # noqa: E731
         assert rational_rows_of(call, points, origin, rows=ties) == ties.sum()
         assert rational_rows_of(call, points, origin, rows=far) == 0

@@ -1,9 +1,10 @@
 // A filter for the correctly rounded constructions: the squared distance of
 // a point to a point, a segment or a line, and the point where two segments
 // cross, each computed in double-double arithmetic (error-free
-// transformations, about 106 bits) with a proven bound on the error of the
-// result. A row's answer is taken from here when the exact value, somewhere
-// within that bound of the approximation, lies strictly inside the rounding
+// transformations, about 106 bits; 73 for the distance of two points, which
+// trades bits for speed) with a proven bound on the error of the result. A
+// row's answer is taken from here when the exact value, somewhere within
+// that bound of the approximation, lies strictly inside the rounding
 // interval of one double, which is then the value rounded to nearest (ties to
 // even) whatever the exact value is: the bits the rational evaluation and
 // MPFR give (rows/nearest_double.hpp). Every other row (a value too near a
@@ -37,6 +38,7 @@
 // most 2^-20 times the terms they sit beside.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cfenv>
 #include <cfloat>
@@ -135,6 +137,25 @@ inline int lane_bits(mask_pair m) {
 #endif
 }
 
+// The larger and the smaller of a and b, for values that are not NaN (for
+// pairs, SSE2's max and min: with a NaN in a lane they give b's lane).
+TARVELO_FILTER_INLINE double larger_of(double a, double b) { return std::max(a, b); }
+TARVELO_FILTER_INLINE double smaller_of(double a, double b) { return std::min(a, b); }
+TARVELO_FILTER_INLINE double_pair larger_of(double_pair a, double_pair b) {
+#if defined(__SSE2__)
+    return reinterpret_cast<double_pair>(_mm_max_pd(reinterpret_cast<__m128d>(a), reinterpret_cast<__m128d>(b)));
+#else
+    return select(a > b, a, b);
+#endif
+}
+TARVELO_FILTER_INLINE double_pair smaller_of(double_pair a, double_pair b) {
+#if defined(__SSE2__)
+    return reinterpret_cast<double_pair>(_mm_min_pd(reinterpret_cast<__m128d>(a), reinterpret_cast<__m128d>(b)));
+#else
+    return select(a < b, a, b);
+#endif
+}
+
 // Doubles as their bits, one 64-bit integer per lane.
 TARVELO_FILTER_INLINE std::int64_t bits_of(double v) {
     std::int64_t bits;
@@ -192,6 +213,17 @@ TARVELO_FILTER_INLINE dd<C> split(C a) {
     const C c = 134217729.0 * a;  // 2^27 + 1
     const C big = c - a;
     const C hi = c - big;
+    return {hi, a - hi};
+}
+
+// a = hi + lo exactly, hi being a with the 27 low bits of its significand
+// cleared (26 significant bits, so hi^2 is a double) and lo the 27 bits
+// cleared (|lo| < 2^-25 |hi| for a normal a): one and, one subtraction, no
+// product that could overflow. A subnormal a splits the same way, and an
+// infinite or NaN one gives a NaN lo.
+template <class C>
+TARVELO_FILTER_INLINE dd<C> truncated_split(C a) {
+    const C hi = from_bits(bits_of(a) & ~std::int64_t{0x7ffffff});
     return {hi, a - hi};
 }
 
@@ -267,35 +299,24 @@ TARVELO_FILTER_INLINE truth_of<C> decided_positive(const bounded<C> &v) {
 
 // ---- Exact-input building blocks ---------------------------------------------
 
-// x^2 + y^2 for exact inputs x, y. With x^2 = ah + al and
+// x^2 + y^2 for exact inputs x, y of in_range heads. With x^2 = ah + al and
 // y^2 = bh + bl exact and (sh, sl) = two_sum(ah, bh), the exact value is
 //   sh + [sl + al + bl + 2(xh xl + yh yl)] + (xl^2 + yl^2).
 // Writing W = ah + bh: |al|, |sl| <= uW-ish, |xh xl| <= u(1+u) ah; the
 // bracket is evaluated with errors u^2 W (al + bl), 2u^2 W (+ sl), 4u^2 W
 // (the two products, doubled, with 2 eta), 4u^2 W (the last sum), and the
 // neglected squares are at most u^2 W: in all 12u^2(1 + 5u) sh + 4 eta,
-// within err = 16u^2 sh = 2^-102 sh when sh >= 2^-960. The final
-// fast_two_sum is exact (|t| <= 4.1u sh); err <= 16u^2(1 + 6u) hi. The
-// squares are exact, and the bound holds, where each is of 0 or at least
-// 2^-960: `exact` tells where (in_range heads always are); a head beyond
-// 2^995, whose splitting overflows, or a sum beyond the largest double, ends
-// in an infinity or a NaN, which decided() refuses.
+// within err = 16u^2 sh = 2^-102 sh (sh >= 2^-400 unless both heads are 0,
+// when so is every term). The final fast_two_sum is exact
+// (|t| <= 4.1u sh); err <= 16u^2(1 + 6u) hi.
 template <class C>
-TARVELO_FILTER_INLINE bounded<C> sum_of_squares(dd<C> x, dd<C> y, truth_of<C> &exact) {
+TARVELO_FILTER_INLINE bounded<C> sum_of_squares(dd<C> x, dd<C> y) {
     const dd<C> a = two_square(x.hi), b = two_square(y.hi);
     const dd<C> s = two_sum(a.hi, b.hi);
     const C products = x.hi * x.lo + y.hi * y.lo;
     const C t = (s.lo + (a.lo + b.lo)) + 2.0 * products;
     const dd<C> r = fast_two_sum(s.hi, t);
-    exact = ((x.hi == 0.0) | (a.hi >= 0x1p-960)) & ((y.hi == 0.0) | (b.hi >= 0x1p-960));
     return {r.hi, r.lo, s.hi * 0x1p-102};
-}
-
-// For in_range heads.
-template <class C>
-TARVELO_FILTER_INLINE bounded<C> sum_of_squares(dd<C> x, dd<C> y) {
-    truth_of<C> exact;
-    return sum_of_squares(x, y, exact);
 }
 
 // x1 y2 - y1 x2 for exact inputs of in_range his. Each product
@@ -381,13 +402,43 @@ struct dot_sign {
 
 // ---- The constructions -----------------------------------------------------
 
-// |p - q|^2 rounded to nearest, where the filter decides it.
+// |p - q|^2 rounded to nearest, where the filter decides it: the
+// construction that rows of points spend most of their time on, so its
+// squares take fewer operations than two_square's, for a looser bound that
+// still leaves about one row in 2^20 of random ones undecided.
+//
+// Per axis, d + e = two_diff(p, q) exactly (|e| <= u|d|), and d splits into
+// its leading 26 significant bits h and the rest l = d - h (truncated_split:
+// exact, at most 27 bits, |l| < 2^-25 |h|), so that
+//   (d + e)^2 = h^2 + (2h + l) l + 2 d e + e^2,
+// where h^2 (52 bits) is exact and m = fl(fl(h + d) l) takes two roundings:
+// |m - (2h + l) l| <= (2u + u^2)|2h + l||l| < 2^-75.99 h^2, and
+// |m| < 2^-23.99 h^2. With W = hx^2 + hy^2 and (s, t) = fast_two_sum of the
+// squares, the larger first (exact, |t| <= u s), rest = fl(fl(t + fl(mx +
+// my)) + 2 fl(dx ex + dy ey)) is evaluated with errors 2^-76 W (the two m),
+// three roundings of sums below 2^-23.98 W (2^-76.97 W each), 3u^2 W for
+// the products dx ex and their sum, and u^2 W neglected (e^2): in all under
+// 2^-74.6 W. The final fast_two_sum is exact (|rest| < 2^-23.9 s). Products
+// that underflow (six of them; sums are then exact) add at most 6 eta, which
+// also covers a subnormal d, whose l is not that small but whose terms are
+// all such products; err = 2^-73 s + 2^-1060 covers it all, with room for
+// its own two roundings. A NaN or an infinite
+// input, or a difference that overflows, makes e NaN, and rest with it (the
+// max and min of the squares may drop a NaN; the products keep it); a square
+// that overflows makes t NaN, and a sum that does makes r.lo infinite. All
+// of these decided_positive refuses.
 template <class C>
 TARVELO_FILTER_INLINE truth_of<C> squared_distance(C px, C py, C qx, C qy, C &out) {
-    truth_of<C> exact;
-    const bounded<C> v = sum_of_squares(two_diff(px, qx), two_diff(py, qy), exact);
-    out = v.hi;
-    return exact & decided_positive(v);
+    const dd<C> x = two_diff(px, qx), y = two_diff(py, qy);
+    const dd<C> xs = truncated_split(x.hi), ys = truncated_split(y.hi);
+    const C a = xs.hi * xs.hi, b = ys.hi * ys.hi;
+    const dd<C> s = fast_two_sum(larger_of(a, b), smaller_of(a, b));
+    const C m = (xs.hi + x.hi) * xs.lo + (ys.hi + y.hi) * ys.lo;
+    const C products = x.hi * x.lo + y.hi * y.lo;
+    const C rest = (s.lo + m) + 2.0 * products;
+    const dd<C> r = fast_two_sum(s.hi, rest);
+    out = r.hi;
+    return decided_positive(bounded<C>{r.hi, r.lo, s.hi * 0x1p-73 + 0x1p-1060});
 }
 
 // The squared distance of p to the segment ab, as CGAL's
