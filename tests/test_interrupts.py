@@ -22,11 +22,16 @@ CALLS = {
     "points": "tarvelo.points(np.broadcast_to(np.ones(2), (10**8, 2)))",
 }
 
+# The child handles SIGINT with Python's own handler even when it was
+# started with SIGINT ignored (as a background job of a shell is), where
+# Python would leave it ignored.
 CHILD = """
+import signal
 import time
 import numpy as np
 import tarvelo
 from tarvelo import exact
+signal.signal(signal.SIGINT, signal.default_int_handler)
 print("calling", flush=True)
 try:
     {call}

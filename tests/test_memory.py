@@ -257,6 +257,9 @@ print(len(tarvelo.points(rows[:10**5])))
 """
 
 
+@pytest.mark.skipif("libasan" in os.environ.get("LD_PRELOAD", ""),
+                    reason="the address sanitizer maps terabytes of shadow memory and allocates beyond an address-space "
+                           "limit")
 def test_objects_that_run_out_of_address_space_raise_memory_error():
     done = run_script(ADDRESS_SPACE)
     assert done.returncode == 0, done.stderr

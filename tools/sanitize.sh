@@ -30,14 +30,19 @@ rm -rf "$reports" && mkdir -p "$reports"
 export PYTHONPATH="$PWD/$build/site"
 export LD_PRELOAD="$(g++ -print-file-name=libasan.so) $(g++ -print-file-name=libstdc++.so)"
 export PYTHONMALLOC=malloc
-export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:abort_on_error=1:log_path=$reports/asan"
+# A request larger than ASan's limit gets NULL, as malloc answers it without
+# ASan: the tests ask for lists and arrays no machine can hold and expect
+# MemoryError.
+export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:abort_on_error=1:allocator_may_return_null=1:log_path=$reports/asan"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan"
 for module in $(.venv/bin/python -c 'import tarvelo_core, tarvelo._arrays as a, tarvelo._exact as e, tarvelo._polygons as g; print(tarvelo_core.__file__, a.__file__, e.__file__, g.__file__)'); do
     [[ "$module" == "$PYTHONPATH"/* ]] || { echo "tests would import $module, not the sanitized build" >&2; exit 1; }
 done
 status=0
 .venv/bin/python -m pytest "$@" || status=$?
-if [ -n "$(ls -A "$reports")" ]; then
+# With allocator_may_return_null, ASan notes each refused request in its
+# log; a report is anything else.
+if grep -qv "WARNING: AddressSanitizer failed to allocate" "$reports"/* 2>/dev/null; then
     cat "$reports"/* >&2
     echo "Sanitizer reports above (also in $reports)" >&2
     exit 1
