@@ -181,7 +181,7 @@ Bbox2 points_box(const py::array &points, int lead_ndim) {
     CGAL::Bbox_2 box;
     const auto fold = [&](bool gil_held) {
         loops::for_each_row(lead, ops, gil_held, [&](const double *const row[], loops::index_t i) {
-            const CGAL::Bbox_2 b = point_box(Kernel::Point_2(row[0][0], row[0][1]));
+            const CGAL::Bbox_2 b = point_box(rows::point_at<Kernel>(row[0]));
             box = i == 0 ? b : box_union(box, b);
         });
     };

@@ -26,8 +26,6 @@ namespace array_operations {
 using loops::Layout;
 using Point = Kernel::Point_2;
 
-inline Point point_at(const double *row) { return {row[0], row[1]}; }
-
 inline void write_point(const Point &p, double *out) {
     out[0] = p.x();
     out[1] = p.y();
@@ -58,7 +56,9 @@ struct PointImage {
     static constexpr Layout result = loops::point;
     using Result = double;
     AffTransformation2 t;
-    void operator()(const double *const row[], Result *out) const { write_point(affine::image(t, point_at(row[0])), out); }
+    void operator()(const double *const row[], Result *out) const {
+        write_point(affine::image(t, rows::point_at<Kernel>(row[0])), out);
+    }
 };
 
 struct VectorImage {
@@ -117,7 +117,7 @@ struct ShapeAndPoint {
     using Result = loops::element_of<decltype(rule(std::declval<const decltype(Shape::value) &>(),
                                                    std::declval<const Point &>()))>;
     void operator()(const double *const row[], Result *out) const {
-        *out = static_cast<Result>(rule(row_record<Shape>::read(row[0]).value, point_at(row[1])));
+        *out = static_cast<Result>(rule(row_record<Shape>::read(row[0]).value, rows::point_at<Kernel>(row[1])));
     }
 };
 
