@@ -50,6 +50,13 @@ struct registration {
     static inline const py::detail::type_info *info = nullptr;
 };
 
+// f(tag<T>{}) for the first class T of the list that `type` is or derives
+// from; false, with f not called, when it is none of them.
+template <class... T, class F>
+bool with_class_of(PyTypeObject *type, class_list<T...>, F &&f) {
+    return ((PyType_IsSubtype(type, registration<T>::info->type) ? (f(tag<T>{}), true) : false) || ...);
+}
+
 // A new object of a bound class, or of a Python subclass of one, with room
 // for its value and no value yet, as the binding layer's make_new_instance
 // makes it; nullptr with the interpreter's error set (MemoryError) when it

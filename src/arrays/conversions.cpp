@@ -30,18 +30,21 @@ PyTypeObject *type_of() {
     return registration<T>::info->type;
 }
 
-// Calls f(tag<T>{}) for the class T with a row layout that `cls` is (or
-// derives from).
-template <class F, class T, class... Rest>
-py::object dispatch_class(py::handle cls, F &&f, class_list<T, Rest...>) {
-    if (PyType_Check(cls.ptr()) &&
-        PyType_IsSubtype(reinterpret_cast<PyTypeObject *>(cls.ptr()), type_of<T>()))
-        return f(tag<T>{});
-    if constexpr (sizeof...(Rest) > 0) {
-        return dispatch_class(cls, std::forward<F>(f), class_list<Rest...>{});
-    } else {
+// Whether `cls` is (or derives from) a class with a row layout.
+bool laid_out(py::handle cls) {
+    return PyType_Check(cls.ptr()) &&
+           with_class_of(reinterpret_cast<PyTypeObject *>(cls.ptr()), laid_out_classes{}, [](auto) {});
+}
+
+// f(tag<T>{}) for the class T with a row layout that `cls` is (or derives
+// from).
+template <class F>
+py::object dispatch_class(py::handle cls, F &&f) {
+    py::object result;
+    if (!PyType_Check(cls.ptr()) || !with_class_of(reinterpret_cast<PyTypeObject *>(cls.ptr()), laid_out_classes{},
+                                                   [&](auto tag) { result = f(tag); }))
         throw py::type_error("kind must be one of tarvelo's shape classes, not " + std::string(py::repr(cls)));
-    }
+    return result;
 }
 
 template <class T>
@@ -78,11 +81,6 @@ py::array rows_of(const py::sequence &objects) {
     return std::move(result);
 }
 
-template <class... T>
-bool laid_out(py::handle cls, class_list<T...>) {
-    return (PyType_IsSubtype(reinterpret_cast<PyTypeObject *>(cls.ptr()), type_of<T>()) || ...);
-}
-
 // Refuses at once, with MemoryError, n objects of class T that could never
 // all exist: more bytes than the machine's memory and swap together, or than
 // the process's address-space limit. Each needs at least its object, its
@@ -111,7 +109,7 @@ void require_room_for_objects(loops::index_t n) {
 
 py::array to_array(py::handle objects, py::handle kind) {
     const py::handle own_class(reinterpret_cast<PyObject *>(Py_TYPE(objects.ptr())));
-    if (kind.is_none() && laid_out(own_class, laid_out_classes{})) {
+    if (kind.is_none() && laid_out(own_class)) {
         return dispatch_class(
             own_class,
             [&](auto tag) -> py::object {
@@ -119,8 +117,7 @@ py::array to_array(py::handle objects, py::handle kind) {
                 py::array_t<double> result = empty_rows<T>({});
                 row_record<T>::write(py::cast<const T &>(objects), result.mutable_data());
                 return std::move(result);
-            },
-            laid_out_classes{});
+            });
     }
     const py::sequence items = py::reinterpret_steal<py::sequence>(
         PySequence_Fast(objects.ptr(), "objects: expected a kernel object or a sequence of them"));
@@ -131,12 +128,12 @@ py::array to_array(py::handle objects, py::handle kind) {
             throw py::value_error("objects: an empty sequence has no layout; say which with kind=");
         py::handle first = PySequence_Fast_GET_ITEM(items.ptr(), 0);
         cls = py::handle(reinterpret_cast<PyObject *>(Py_TYPE(first.ptr())));
-        if (!laid_out(cls, laid_out_classes{}))
+        if (!laid_out(cls))
             throw py::type_error(std::string("objects[0]: expected a kernel object with an array layout, got ") +
                                  Py_TYPE(first.ptr())->tp_name);
     }
-    return dispatch_class(
-        cls, [&](auto tag) -> py::object { return rows_of<typename decltype(tag)::type>(items); }, laid_out_classes{});
+    return dispatch_class(cls,
+                          [&](auto tag) -> py::object { return rows_of<typename decltype(tag)::type>(items); });
 }
 
 // The objects of class `kind` that the rows of `rows` hold, in C order of
@@ -167,8 +164,7 @@ py::list objects_of(py::handle kind, const py::array &rows, int lead_ndim) {
                    });
                    PyObject_GC_Track(result.ptr());
                    return std::move(result);
-               },
-               laid_out_classes{})
+               })
         .cast<py::list>();
 }
 

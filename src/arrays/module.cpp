@@ -45,10 +45,10 @@ PYBIND11_MODULE(_arrays, m) {
         return loops::apply(SquaredDistance{}, n, p, q);
     }, lead, py::arg("p"), py::arg("q"));
     m.def("transform_points", [](int n, const AffTransformation2 &t, const py::array &p) {
-        return loops::apply(PointImage{t}, n, p);
+        return loops::apply(Image<Point>{t}, n, p);
     }, lead, py::arg("t"), py::arg("points"));
     m.def("transform_vectors", [](int n, const AffTransformation2 &t, const py::array &v) {
-        return loops::apply(VectorImage{t}, n, v);
+        return loops::apply(Image<Kernel::Vector_2>{t}, n, v);
     }, lead, py::arg("t"), py::arg("vectors"));
     m.def("triangle_orientation", [](int n, const py::array &t) { return loops::apply(TriangleOrientation{}, n, t); },
           lead, py::arg("triangles"));

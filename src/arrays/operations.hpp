@@ -26,11 +26,6 @@ namespace array_operations {
 using loops::Layout;
 using Point = Kernel::Point_2;
 
-inline void write_point(const Point &p, double *out) {
-    out[0] = p.x();
-    out[1] = p.y();
-}
-
 struct Orientation {
     static constexpr std::array<Layout, 3> operands{loops::point, loops::point, loops::point};
     static constexpr Layout result = loops::scalar;
@@ -51,25 +46,18 @@ struct SquaredDistance {
     }
 };
 
-struct PointImage {
+// The image of each point or vector (Value: Kernel::Point_2 or
+// Kernel::Vector_2), as its transform method gives it.
+template <class Value>
+struct Image {
     static constexpr std::array<Layout, 1> operands{loops::point};
     static constexpr Layout result = loops::point;
     using Result = double;
     AffTransformation2 t;
     void operator()(const double *const row[], Result *out) const {
-        write_point(affine::image(t, rows::point_at<Kernel>(row[0])), out);
-    }
-};
-
-struct VectorImage {
-    static constexpr std::array<Layout, 1> operands{loops::point};
-    static constexpr Layout result = loops::point;
-    using Result = double;
-    AffTransformation2 t;
-    void operator()(const double *const row[], Result *out) const {
-        const Kernel::Vector_2 v = affine::image(t, Kernel::Vector_2(row[0][0], row[0][1]));
-        out[0] = v.x();
-        out[1] = v.y();
+        const Value image = affine::image(t, Value(row[0][0], row[0][1]));
+        out[0] = image.x();
+        out[1] = image.y();
     }
 };
 

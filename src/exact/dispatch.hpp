@@ -16,11 +16,6 @@
 
 namespace exact_rules {
 
-template <class T>
-bool is_instance(py::handle h) {
-    return PyObject_TypeCheck(h.ptr(), registration<T>::info->type) != 0;
-}
-
 template <class... T>
 std::string class_names(class_list<T...>) {
     std::string names;
@@ -32,8 +27,7 @@ std::string class_names(class_list<T...>) {
 template <class... T, class F>
 py::object with_class(py::handle object, const char *name, class_list<T...> list, F &&f) {
     py::object result;
-    const bool found = ((is_instance<T>(object) ? (result = f(tag<T>{}), true) : false) || ...);
-    if (!found)
+    if (!with_class_of(Py_TYPE(object.ptr()), list, [&](auto tag) { result = f(tag); }))
         throw py::type_error(std::string(name) + ": expected one of " + class_names(list) + ", got " +
                              Py_TYPE(object.ptr())->tp_name);
     return result;
