@@ -244,13 +244,37 @@ def test_objects_that_cannot_all_exist_are_refused_at_once(convert, cls, layout)
         convert(np.empty((2**40, 0, *core)))
 
 
-def test_a_single_shape_needs_no_kind_for_its_area():
+def test_kind_is_needed_only_where_the_layout_does_not_decide():
     rectangle = IsoRectangle2(Point2(0, 0), Point2(2, 3))
     assert tarvelo.area(rectangle) == 6.0 and tarvelo.area(rectangle, kind=IsoRectangle2) == 6.0
     assert tarvelo.area(Triangle2(Point2(0, 0), Point2(1, 0), Point2(0, 1))) == 0.5
     assert tarvelo.area([[0, 0], [0, 1], [1, 0]]) == -0.5
+    assert tarvelo.area([[0, 0, 2, 3], [1, 1, 2, 2]]).tolist() == [6.0, 1.0]
+    segments = np.array([[[0, 1], [2, -1]], [[5, 5], [4, 6]]], dtype=float)
+    assert np.array_equal(tarvelo.boxes(segments), tarvelo.boxes(segments, kind=Segment2))
+    lines = np.array([[1.0, -1.0, 0.0], [0.0, 1.0, -2.0]])
+    assert tarvelo.has_on(lines, [[3, 3], [1, 1]]).tolist() == [True, False]
+    assert tarvelo.bounded_side([[[0, 0], [1, 0], [0, 1]]], [0.1, 0.1]).tolist() == [1]
     with pytest.raises(TypeError, match="^shapes: a IsoRectangle2 given with kind=Triangle2$"):
         tarvelo.area(rectangle, kind=Triangle2)
+
+
+@pytest.mark.parametrize("call, scalar_type", [
+    (lambda: tarvelo.squared_distance(Point2(0, 0), Point2(3, 4)), np.float64),
+    (lambda: tarvelo.squared_distance((0, 0), [3, 4]), np.float64),
+    (lambda: tarvelo.orientation((0, 0), (1, 0), (0, 1)), np.int8),
+    (lambda: tarvelo.bounded_side(Triangle2(Point2(0, 0), Point2(1, 0), Point2(0, 1)), (1, 1)), np.int8),
+    (lambda: tarvelo.has_on(Line2(1, -1, 0), Point2(2, 2)), np.bool_),
+    (lambda: tarvelo.area(IsoRectangle2(Point2(0, 0), Point2(2, 3))), np.float64),
+    (lambda: tarvelo.squared_length([[0, 0], [3, 4]]), np.float64),
+    (lambda: tarvelo.Polygon2([(0, 0), (1, 0), (0, 1)]).bounded_side((1, 1)), np.int8),
+    (lambda: tarvelo.exact.orientation((0, 0), (1, 0), [0, 1]), np.int8),
+    (lambda: tarvelo.exact.squared_distance((0, 0), (3, 4), kind=Point2), np.float64),
+    (lambda: tarvelo.intersection([[0, 0], [1, 1]], [[0, 1], [1, 0]])[1], np.int8),
+])
+def test_a_scalar_in_gives_a_scalar_out(call, scalar_type):
+    result = call()
+    assert type(result) is scalar_type
 
 
 def test_subclass_objects_convert_as_their_class():
@@ -361,7 +385,12 @@ class Broken:
     (lambda: tarvelo.transform(AffTransformation2(), np.zeros((2, 3))), ValueError, r"^points: .*\(2, 3\)"),
     (lambda: tarvelo.circumcircle(np.zeros((4, 2, 3))), ValueError, r"^triangles: expected triangles of shape \(\.\.\., 3, 2\)"),
     (lambda: tarvelo.circumcircle(np.zeros(2)), ValueError, r"^triangles: .*shape \(2,\)"),
-    (lambda: tarvelo.bounded_side(np.zeros((2, 4)), P), TypeError, r"^shape: an array of shapes needs kind="),
+    (lambda: tarvelo.bounded_side(np.zeros((2, 4)), P), TypeError, r"^shape: an array of shape \(2, 4\) may hold Circle2 or IsoRectangle2; say which with kind=$"),
+    (lambda: tarvelo.has_on(np.zeros((2, 2, 2)), P), TypeError, r"^shape: .* may hold Segment2 or Ray2"),
+    (lambda: tarvelo.bounded_side(np.zeros((2, 5)), P), ValueError, r"^shape: expected triangles .*, got an array of shape \(2, 5\)"),
+    (lambda: tarvelo.boxes([[1, 2], [3]]), ValueError, r"^shapes: expected segments .*inhomogeneous"),
+    (lambda: tarvelo.has_on(tarvelo.Polygon2([(0, 0), (1, 0), (0, 1)]), P), TypeError, r"^shape: expected one of Line2, Segment2, Ray2 or an array of them, got Polygon2$"),
+    (lambda: tarvelo.orientation(tarvelo.Polygon2([(0, 0), (1, 0), (0, 1)]), P, P), TypeError, r"^p: expected points .* got Polygon2$"),
     (lambda: tarvelo.bounded_side(np.zeros((2, 4)), P, kind=Point2), TypeError, r"^shape: expected one of"),
     (lambda: tarvelo.bounded_side(Point2(0, 0), P), TypeError, r"^shape: expected one of .*got Point2"),
     (lambda: tarvelo.bounded_side(IsoRectangle2(0, 0, 1, 1), P, kind=Triangle2), TypeError, r"^shape: a IsoRectangle2 given with kind=Triangle2"),

@@ -19,7 +19,7 @@ import pytest
 import tarvelo
 import tarvelo_core as core
 from tarvelo import exact
-from tarvelo_core import Bbox2, Circle2, IsoRectangle2, Line2, Point2, Ray2, Segment2, Triangle2
+from tarvelo_core import Bbox2, Circle2, IsoRectangle2, Line2, Point2, Ray2, Segment2, Triangle2, Vector2
 
 from bits import TINY, bits, fr, nudged, point_line, point_segment
 
@@ -480,6 +480,19 @@ NAN, INF = math.nan, math.inf
 def test_inputs_without_an_exact_answer_are_refused(call, message):
     with pytest.raises(ValueError, match=f"^{message}$"):
         call()
+
+
+@pytest.mark.parametrize("function", [tarvelo.intersection, tarvelo.do_intersect])
+@pytest.mark.parametrize("a, b, passed", [
+    (tarvelo.Polygon2([(0, 0), (1, 0), (0, 1)]), P(0, 0), "a: .*; got Polygon2"),
+    (P(0, 0), np.zeros((3, 2, 2)), "a: .*; got Point2 with an array"),
+    (np.zeros((3, 2, 2)), Vector2(1, 1), "b: .*; got Vector2"),
+])
+def test_what_is_not_intersectable_is_named_with_what_is(function, a, b, passed):
+    with pytest.raises(TypeError, match=f"^{passed}$") as refusal:
+        function(a, b)
+    assert (f"{function.__name__} takes two of Point2, Line2, Segment2, Ray2, Triangle2, IsoRectangle2, Bbox2, "
+            "Circle2, or arrays of segments (..., 2, 2) (a Segment2 standing for one)") in str(refusal.value)
 
 
 # A refused point is named as the caller named it, for one object as for an

@@ -298,6 +298,7 @@ def test_simple_polygons_and_convexity(vertices, convex):
 
 @pytest.mark.parametrize("vertices, error, text", [
     ([(0, 0), (1, 0)], ValueError, "a polygon needs at least 3 vertices, got 2"),
+    ([(0, 0), (1, 0), (0, 0)], ValueError, "a polygon needs at least 3 vertices, got 2"),
     ([], ValueError, r"vertices: expected points of shape \(\.\.\., 2\)"),
     (np.array([[0, 0], [1, 0], [np.inf, 1]]), ValueError, r"vertices\[2\]: NaN or infinite value"),
     ([Point2(0, 0), Point2(1, 0), Point2(0, math.nan)], ValueError, r"vertices\[2\]: NaN or infinite value"),
@@ -332,11 +333,35 @@ def test_edges_bbox_and_transform():
     assert all(isinstance(e, Segment2) for e in edges)
     assert [((e.source().x, e.source().y), (e.target().x, e.target().y)) for e in edges] == [
         ((0.1, 0.2), (3.0, -1.0)), ((3.0, -1.0), (2.0, 4.5)), ((2.0, 4.5), (0.1, 0.2))]
+    rows = polygon.edges(as_array=True)
+    assert rows.shape == (3, 2, 2) and rows.dtype == np.float64
+    assert rows.tolist() == [[[s.x, s.y], [t.x, t.y]] for s, t in ((e.source(), e.target()) for e in edges)]
     box = polygon.bbox()
     assert isinstance(box, Bbox2) and (box.xmin, box.ymin, box.xmax, box.ymax) == (0.1, -1.0, 3.0, 4.5)
     t = AffTransformation2(0.6, -0.8, 0.3, 0.8, 0.6, -1.7)
     moved = polygon.transform(t)
     assert [(q.x, q.y) for q in moved] == [(p.transform(t).x, p.transform(t).y) for p in polygon]
+
+
+@pytest.mark.parametrize("ring", [
+    [(0, 0), (2, 0), (2, 1), (0, 1), (0, 0)],
+    np.array([[0.0, 0.0], [2, 0], [2, 1], [0, 1], [-0.0, 0]]),  # -0.0 is the same point
+    [Point2(0, 0), Point2(2, 0), Point2(2, 1), Point2(0, 1), Point2(0, 0)],
+])
+def test_a_closed_ring_is_the_same_polygon(ring):
+    polygon = Polygon2(ring)
+    assert len(polygon) == 4 and polygon == Polygon2([(0, 0), (2, 0), (2, 1), (0, 1)])
+    assert polygon.is_simple() and polygon.area() == 2.0
+
+
+def test_polygons_answer_the_package_side_tests():
+    polygon = Polygon2([(0, 0), (1, 0), (1, 1), (0, 1)][::-1])  # clockwise
+    points = np.array([[0.5, 0.5], [1, 0.5], [2, 2]])
+    for side in (tarvelo.bounded_side, tarvelo.exact.bounded_side):
+        assert side(polygon, points).tolist() == [1, 0, -1]
+    for side in (tarvelo.oriented_side, tarvelo.exact.oriented_side):
+        assert side(polygon, points).tolist() == [-1, 0, 1]
+    assert tarvelo.bounded_side(polygon, Point2(0.5, 0.5)) == 1
 
 
 def test_reverse_orientation_keeps_the_first_vertex():

@@ -62,6 +62,8 @@ def squared_distance(x1: _Number, y1: _Number, x2: _Number, y2: _Number) -> floa
     """Squared distance between the rows of two point arrays, as float64."""
 
 @overload
+def squared_distance(p: Point2, q: Point2) -> np.float64: ...  # type: ignore[overload-overlap]
+@overload
 def squared_distance(p: _Points, q: _Points) -> _Floats: ...
 def transform(t: AffTransformation2, points: ArrayLike | Point2 | Vector2 | Segment2 | Triangle2, *,
               kind: type[Point2] | type[Vector2] = ...) -> _Floats:
@@ -77,43 +79,51 @@ def circumcenter(triangles: _Triangles) -> _Floats:
     """The centre of each triangle's circumcircle."""
 
 @overload
-def oriented_side(shape: Line2 | Triangle2 | Circle2, points: _Points, *, kind: None = None) -> _Signs:
-    """oriented_side of each shape against each point, as int8."""
+def oriented_side(shape: Line2 | Triangle2 | Circle2 | Polygon2, points: Point2, *,  # type: ignore[overload-overlap]
+                  kind: None = None) -> np.int8:
+    """oriented_side of each shape against each point, as int8 (a Polygon2 answers exactly)."""
 
 @overload
-def oriented_side(shape: ArrayLike, points: _Points, *, kind: type[Line2] | type[Triangle2] | type[Circle2]) -> _Signs: ...
+def oriented_side(shape: Line2 | Triangle2 | Circle2 | Polygon2 | ArrayLike, points: _Points, *,
+                  kind: type[Line2] | type[Triangle2] | type[Circle2] | None = None) -> _Signs: ...
 @overload
-def bounded_side(shape: Triangle2 | Circle2 | IsoRectangle2, points: _Points, *, kind: None = None) -> _Signs:
-    """bounded_side of each shape against each point, as int8."""
+def bounded_side(shape: Triangle2 | Circle2 | IsoRectangle2 | Polygon2, points: Point2, *,  # type: ignore[overload-overlap]
+                 kind: None = None) -> np.int8:
+    """bounded_side of each shape against each point, as int8 (a Polygon2 answers exactly)."""
 
 @overload
-def bounded_side(
-    shape: ArrayLike, points: _Points, *, kind: type[Triangle2] | type[Circle2] | type[IsoRectangle2]
-) -> _Signs: ...
+def bounded_side(shape: Triangle2 | Circle2 | IsoRectangle2 | Polygon2 | ArrayLike, points: _Points, *,
+                 kind: type[Triangle2] | type[Circle2] | type[IsoRectangle2] | None = None) -> _Signs: ...
 @overload
-def has_on(shape: Line2 | Segment2 | Ray2, points: _Points, *, kind: None = None) -> _Bools:
+def has_on(shape: Line2 | Segment2 | Ray2, points: Point2, *,  # type: ignore[overload-overlap]
+           kind: None = None) -> np.bool_:
     """has_on of each shape for each point, as bool."""
 
 @overload
-def has_on(shape: ArrayLike, points: _Points, *, kind: type[Line2] | type[Segment2] | type[Ray2]) -> _Bools: ...
-def area(shapes: Triangle2 | IsoRectangle2 | ArrayLike, *,
-         kind: type[Triangle2] | type[IsoRectangle2] | None = None) -> _Floats:
-    """The signed area of each triangle (or iso-rectangle), as float64."""
+def has_on(shape: Line2 | Segment2 | Ray2 | ArrayLike, points: _Points, *,
+           kind: type[Line2] | type[Segment2] | type[Ray2] | None = None) -> _Bools: ...
+@overload
+def area(shapes: Triangle2 | IsoRectangle2, *, kind: type[Triangle2] | type[IsoRectangle2] | None = None) -> np.float64:
+    """The signed area of each triangle or iso-rectangle, as float64."""
 
 @overload
-def boxes(shapes: Segment2 | Triangle2 | IsoRectangle2 | Circle2, *, kind: None = None) -> _Floats:
+def area(shapes: ArrayLike, *, kind: type[Triangle2] | type[IsoRectangle2] | None = None) -> _Floats: ...
+def boxes(shapes: Segment2 | Triangle2 | IsoRectangle2 | Circle2 | ArrayLike, *,
+          kind: type[Segment2] | type[Triangle2] | type[IsoRectangle2] | type[Circle2] | None = None) -> _Floats:
     """The bbox() of each shape, as float64 rows (xmin, ymin, xmax, ymax)."""
 
 @overload
-def boxes(
-    shapes: ArrayLike, *, kind: type[Segment2] | type[Triangle2] | type[IsoRectangle2] | type[Circle2]
-) -> _Floats: ...
-def squared_length(segments: Segment2 | ArrayLike) -> _Floats:
+def squared_length(segments: Segment2) -> np.float64:  # type: ignore[overload-overlap]
     """Segment2.squared_length of each segment, as float64."""
 
-def do_overlap(a: Bbox2 | ArrayLike, b: Bbox2 | ArrayLike) -> _Bools:
+@overload
+def squared_length(segments: ArrayLike) -> _Floats: ...
+@overload
+def do_overlap(a: Bbox2, b: Bbox2) -> np.bool_:  # type: ignore[overload-overlap]
     """Bbox2.do_overlap of each pair of boxes, as bool."""
 
+@overload
+def do_overlap(a: Bbox2 | ArrayLike, b: Bbox2 | ArrayLike) -> _Bools: ...
 def bbox(points: _Points) -> Bbox2:
     """The Bbox2 of all points, folded in row order."""
 

@@ -6,6 +6,7 @@ argument is refused with its name and the shape it should have."""
 from __future__ import annotations
 
 from dataclasses import dataclass
+from typing import Any, cast
 
 import numpy as np
 import tarvelo_core as core
@@ -53,13 +54,21 @@ BOXES = LAYOUTS[core.Bbox2]
 WEIGHTED_POINTS = LAYOUTS[core.WeightedPoint2]
 
 
+def is_own_object(value: object) -> bool:
+    """Whether value is an object of tarvelo or tarvelo_core (a kernel
+    object, a polygon...) rather than numbers: one that an array function
+    names when it is not what it takes, even when it converts to an array
+    (a Polygon2 gives its vertices)."""
+    return not isinstance(value, type) and type(value).__module__.partition(".")[0] in ("tarvelo", "tarvelo_core")
+
+
 def as_rows(name: str, value: object, layout: Layout) -> np.ndarray:
     """value as a float64 array of rows of `layout`, without a copy when it
     already is one (views included); a single object of the layout's class
     becomes its one row."""
     if isinstance(value, layout.cls):
         return _arrays.to_array(value, None)
-    if isinstance(value, KERNEL_CLASSES) or value is None or isinstance(value, (str, bytes, bytearray)):
+    if is_own_object(value) or value is None or isinstance(value, (str, bytes, bytearray)):
         raise TypeError(f"{name}: expected {layout.expected()}, got {type(value).__name__}")
     try:
         array = np.asarray(value)
@@ -89,7 +98,8 @@ def broadcast(*named: tuple[str, object, Layout]) -> tuple[int, list[np.ndarray]
 
 def shape_class(name: str, shape: object, kind: type | None, table: dict[type, object]) -> type:
     """The class whose rule applies: the shape's own when it is an object,
-    else `kind`, which must name one of `table`'s classes."""
+    else `kind`, which must name one of `table`'s classes, else the one class
+    of `table` whose layout the array's trailing axes have."""
     allowed = ", ".join(cls.__name__ for cls in table)
     if kind is not None and not isinstance(kind, type):
         raise TypeError(f"kind: expected a class, one of {allowed}, got {type(kind).__name__}")
@@ -98,13 +108,43 @@ def shape_class(name: str, shape: object, kind: type | None, table: dict[type, o
         if kind is not None and not issubclass(own, kind):
             raise TypeError(f"{name}: a {own.__name__} given with kind={kind.__name__}")
         kind = own
+    elif is_own_object(shape):
+        raise TypeError(f"{name}: expected one of {allowed} or an array of them, got {type(shape).__name__}")
     elif kind is None:
-        raise TypeError(f"{name}: an array of shapes needs kind=, one of {allowed}")
+        kind = _class_of_layout(name, shape, table)
     match = next((cls for cls in table if issubclass(kind, cls)), None)
     if match is None:
         raise TypeError(f"{name}: expected one of {allowed} (or an array of them with kind=), "
                         f"got {getattr(kind, '__name__', repr(kind))}")
     return match
+
+
+def _class_of_layout(name: str, shape: object, table: dict[type, object]) -> type:
+    """The class of `table` whose row shape ends the array's shape, when
+    exactly one does; kind= decides between classes of one layout (circles
+    and rectangles both have rows of 4)."""
+    try:
+        dims = np.shape(cast(Any, shape))
+    except ValueError as error:  # ragged nesting
+        raise ValueError(f"{name}: expected {_layouts_text(table)}; {error}") from None
+    fits = [cls for cls in table if len(dims) >= len(LAYOUTS[cls].core)
+            and dims[len(dims) - len(LAYOUTS[cls].core):] == LAYOUTS[cls].core]
+    if len(fits) > 1:
+        raise TypeError(f"{name}: an array of shape {dims} may hold {' or '.join(c.__name__ for c in fits)}; "
+                        "say which with kind=")
+    if not fits:
+        raise ValueError(f"{name}: expected {_layouts_text(table)}, got an array of shape {dims}")
+    return fits[0]
+
+
+def _layouts_text(table: dict[type, object]) -> str:
+    return ", ".join(LAYOUTS[cls].expected() for cls in table)
+
+
+def single(result: np.ndarray) -> object:
+    """A result of no lead axes as its numpy scalar, as numpy's own
+    functions return one for scalar arguments; any other result as it is."""
+    return result[()] if result.ndim == 0 else result
 
 
 def nest(flat: list[object], lead: tuple[int, ...]) -> object:

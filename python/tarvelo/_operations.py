@@ -8,7 +8,7 @@ import tarvelo_core as core
 from tarvelo import _arrays
 from tarvelo._arguments import (
     BOXES, CIRCLES, LINES, POINTS, RAYS, RECTANGLES, SEGMENTS, TRIANGLES, VECTORS, broadcast, layout_of,
-    nest, shape_class,
+    nest, shape_class, single,
 )
 
 
@@ -19,7 +19,7 @@ def orientation(p, q, r):
     if isinstance(p, core.Point2) and isinstance(q, core.Point2) and isinstance(r, core.Point2):
         return core.orientation(p, q, r)
     n, (p, q, r) = broadcast(("p", p, POINTS), ("q", q, POINTS), ("r", r, POINTS))
-    return _arrays.orientation(n, p, q, r)
+    return single(_arrays.orientation(n, p, q, r))
 
 
 def squared_distance(*args, **kwargs):
@@ -32,7 +32,7 @@ def squared_distance(*args, **kwargs):
 
 def _squared_distance(p, q):
     n, (p, q) = broadcast(("p", p, POINTS), ("q", q, POINTS))
-    return _arrays.squared_distance(n, p, q)
+    return single(_arrays.squared_distance(n, p, q))
 
 
 def transform(t, points, *, kind=core.Point2):
@@ -60,7 +60,7 @@ def _vertex_rows(value, cls):
 def triangle_orientation(triangles):
     """Triangle2.orientation of each triangle, as int8."""
     n, (t,) = broadcast(("triangles", triangles, TRIANGLES))
-    return _arrays.triangle_orientation(n, t)
+    return single(_arrays.triangle_orientation(n, t))
 
 
 def circumcircle(triangles):
@@ -104,64 +104,77 @@ _BOXES = {
 def _shape_and_points(table, shape, points, kind):
     layout, loop = table[shape_class("shape", shape, kind, table)]
     n, (s, p) = broadcast(("shape", shape, layout), ("points", points, POINTS))
-    return loop(n, s, p)
+    return single(loop(n, s, p))
 
 
 def _measure(table, shapes, kind):
     layout, loop = table[shape_class("shapes", shapes, kind, table)]
     n, (s,) = broadcast(("shapes", shapes, layout))
-    return loop(n, s)
+    return single(loop(n, s))
+
+
+def _polygon(shape):
+    """Whether shape is a Polygon2, whose side tests are its own (exact)
+    methods. Imported here: tarvelo._polygon is built on this module."""
+    from tarvelo._polygon import Polygon2
+    return isinstance(shape, Polygon2)
 
 
 def oriented_side(shape, points, *, kind=None):
     """oriented_side of each shape against each point (Line2, Triangle2,
     Circle2): 1 on the positive side, 0 on the boundary, -1 on the negative
-    side, as int8. `shape` is one object, or an array of shapes of the class
-    given as kind."""
+    side, as int8. `shape` is one object, or an array of shapes (an array of
+    rows of 3 holds lines, of (3, 2) triangles, of 4 circles). A Polygon2
+    answers with its own exact oriented_side."""
+    if _polygon(shape):
+        return shape.oriented_side(points)
     return _shape_and_points(_ORIENTED_SIDE, shape, points, kind)
 
 
 def bounded_side(shape, points, *, kind=None):
     """bounded_side of each shape against each point (Triangle2, Circle2,
     IsoRectangle2): 1 inside, 0 on the boundary, -1 outside, as int8. `shape`
-    is one object, or an array of shapes of the class given as kind."""
+    is one object, or an array of shapes: triangles (..., 3, 2) need no kind,
+    rows of 4 are circles or rectangles as kind says. A Polygon2 answers with
+    its own exact bounded_side."""
+    if _polygon(shape):
+        return shape.bounded_side(points)
     return _shape_and_points(_BOUNDED_SIDE, shape, points, kind)
 
 
 def has_on(shape, points, *, kind=None):
     """has_on of each shape for each point (Line2, Segment2, Ray2), as bool.
-    `shape` is one object, or an array of shapes of the class given as
-    kind."""
+    `shape` is one object, or an array of shapes: lines (..., 3) need no
+    kind, rows (2, 2) are segments or rays as kind says."""
     return _shape_and_points(_HAS_ON, shape, points, kind)
 
 
 def area(shapes, *, kind=None):
-    """The signed area of each triangle (Triangle2.area), or of each
-    iso-rectangle with kind=IsoRectangle2, as float64. A single Triangle2 or
-    IsoRectangle2 needs no kind; an array without one holds triangles."""
-    if kind is None and not isinstance(shapes, (core.Triangle2, core.IsoRectangle2)):
-        kind = core.Triangle2
+    """The signed area of each triangle (Triangle2.area) or iso-rectangle
+    (IsoRectangle2.area), as float64: triangles (..., 3, 2) and rectangles
+    (..., 4) are told apart by their layout."""
     return _measure(_AREA, shapes, kind)
 
 
 def boxes(shapes, *, kind=None):
     """The bbox() of each segment, triangle, iso-rectangle or circle, as
     float64 rows (xmin, ymin, xmax, ymax). `shapes` is one object, or an
-    array of shapes of the class given as kind."""
+    array of shapes: segments (..., 2, 2) and triangles (..., 3, 2) need no
+    kind, rows of 4 are circles or rectangles as kind says."""
     return _measure(_BOXES, shapes, kind)
 
 
 def squared_length(segments):
     """Segment2.squared_length of each segment, as float64."""
     n, (s,) = broadcast(("segments", segments, SEGMENTS))
-    return _arrays.segment_squared_length(n, s)
+    return single(_arrays.segment_squared_length(n, s))
 
 
 def do_overlap(a, b):
     """Bbox2.do_overlap of each pair of boxes (xmin, ymin, xmax, ymax), as
     bool."""
     n, (a, b) = broadcast(("a", a, BOXES), ("b", b, BOXES))
-    return _arrays.do_overlap(n, a, b)
+    return single(_arrays.do_overlap(n, a, b))
 
 
 def bbox(points):

@@ -12,7 +12,7 @@ import tarvelo_core as core
 from numpy.typing import ArrayLike, NDArray
 
 from tarvelo import _polygons
-from tarvelo._arguments import POINTS, broadcast
+from tarvelo._arguments import POINTS, broadcast, single
 from tarvelo._operations import points as point_objects
 from tarvelo._operations import to_array
 from tarvelo._operations import segments as segment_objects
@@ -74,6 +74,13 @@ def convex_hull(points: PointsLike, *, return_indices: bool = False) -> Any:
     return (corners, indices) if return_indices else corners
 
 
+def _open_ring(rows: np.ndarray) -> np.ndarray:
+    """The rows without a last one that repeats the first (a closed ring)."""
+    if len(rows) > 1 and bool(np.all(rows[0] == rows[-1])):
+        return rows[:-1]
+    return rows
+
+
 def _is_empty_sequence(value: object) -> bool:
     return isinstance(value, (list, tuple)) and len(value) == 0
 
@@ -84,7 +91,9 @@ class Polygon2:
     the last vertex joins the first. Polygons never change: transform() and
     reverse_orientation() give new ones.
 
-    Any closed chain is accepted, so is_simple() can answer. What has no
+    A ring closed by repeating its first vertex at the end (as shapely and
+    GeoJSON write rings) is the same polygon: the repeat is dropped. Any
+    closed chain is accepted, so is_simple() can answer. What has no
     answer for a polygon that is not simple (its edges cross, touch or
     overlap, or a vertex repeats) raises a ValueError saying so:
     orientation(), bounded_side(), oriented_side() and has_on_boundary().
@@ -100,7 +109,7 @@ class Polygon2:
     __hash__ = None  # type: ignore[assignment]
 
     def __init__(self, vertices: PointsLike) -> None:
-        rows = _point_rows("vertices", vertices)
+        rows = _open_ring(_point_rows("vertices", vertices))
         if len(rows) < 3:
             raise ValueError(f"vertices: a polygon needs at least 3 vertices, got {len(rows)}")
         self._native = _checked(lambda: _polygons.Polygon(rows), "vertices", rows)
@@ -118,11 +127,17 @@ class Polygon2:
     def __len__(self) -> int:
         return len(self._native)
 
-    def edges(self) -> list[core.Segment2]:
-        """The edges as Segment2 objects, from each vertex to the next and
-        from the last back to the first."""
+    @overload
+    def edges(self, *, as_array: Literal[False] = False) -> list[core.Segment2]: ...
+    @overload
+    def edges(self, *, as_array: Literal[True]) -> NDArray[np.float64]: ...
+    def edges(self, *, as_array: bool = False) -> Any:
+        """The edges, from each vertex to the next and from the last back to
+        the first: Segment2 objects, or with as_array=True segment rows
+        (n, 2, 2) of (source, target), as the array functions take them."""
         v = self.vertices()
-        return segment_objects(np.stack((v, np.roll(v, -1, axis=0)), axis=1))
+        rows = np.stack((v, np.roll(v, -1, axis=0)), axis=1)
+        return rows if as_array else segment_objects(rows)
 
     def area(self) -> float:
         """The signed area (positive when counterclockwise): the shoelace sum
@@ -147,7 +162,7 @@ class Polygon2:
     def _side(self, points: Any, oriented: bool) -> Any:
         lead_ndim, (rows,) = broadcast(("points", points, POINTS))
         side = _checked(lambda: self._native.bounded_side(rows, lead_ndim, oriented), "points", rows)
-        return int(side) if isinstance(points, core.Point2) else side
+        return int(side) if isinstance(points, core.Point2) else single(side)
 
     @overload
     def bounded_side(self, points: core.Point2) -> int: ...
@@ -174,7 +189,7 @@ class Polygon2:
     def has_on_boundary(self, points: Any) -> Any:
         """Whether each point lies on an edge. Needs a simple polygon."""
         side = self._side(points, False)
-        return side == 0 if isinstance(side, np.ndarray) else bool(side == 0)
+        return side == 0 if isinstance(side, (np.ndarray, np.generic)) else bool(side == 0)
 
     def bbox(self) -> core.Bbox2:
         """The smallest box holding the vertices."""

@@ -29,7 +29,7 @@ import tarvelo_core as core
 from tarvelo import _exact
 from tarvelo._arguments import (
     CIRCLES, EXACT_CLASSES, LINES, POINTS, RAYS, RECTANGLES, SEGMENTS, TRIANGLES, Layout, as_rows, broadcast,
-    shape_class,
+    is_own_object, shape_class, single,
 )
 
 __all__ = [
@@ -41,12 +41,12 @@ __all__ = [
 Named = tuple[str, object, Layout]
 
 
-def _rows(loop: Callable[..., np.ndarray], *named: Named) -> np.ndarray:
+def _rows(loop: Callable[..., np.ndarray], *named: Named) -> Any:
     """The loop over the broadcast rows; a row the loop refuses becomes a
     ValueError naming the argument and its row."""
     lead_ndim, arrays = broadcast(*named)
     try:
-        return loop(lead_ndim, *arrays)
+        return single(loop(lead_ndim, *arrays))
     except _exact.BadRow as bad:
         operand, row, reason = bad.args
         raise ValueError(_refusal(named, arrays[0].shape[:lead_ndim], operand, row, reason)) from None
@@ -134,11 +134,11 @@ _HAS_ON = {core.Line2: (LINES, _exact.line_has_on_rows),
            core.Ray2: (RAYS, _exact.ray_has_on_rows)}
 
 
-def _side(table: dict[type, tuple[Layout, Callable[..., np.ndarray]]], single: Callable[..., Any],
+def _side(table: dict[type, tuple[Layout, Callable[..., np.ndarray]]], one: Callable[..., Any],
           shape: Any, points: Any, kind: type | None) -> Any:
     cls = shape_class("shape", shape, kind, table)
     if isinstance(shape, cls) and isinstance(points, core.Point2):
-        return single(shape, points)
+        return one(shape, points)
     layout, loop = table[cls]
     return _rows(loop, ("shape", shape, layout), ("points", points, POINTS))
 
@@ -147,14 +147,20 @@ def oriented_side(shape: Any, points: Any, *, kind: type | None = None) -> Any:
     """The exact oriented side of the points for a Line2, Triangle2 or
     Circle2: 1 positive, -1 negative, 0 on the boundary. `shape` is one object
     or an array of shapes of the class given as kind. A degenerate triangle
-    is refused. An int for one shape and one Point2, else an int8 array."""
+    is refused. An int for one shape and one Point2, else an int8 array.
+    A Polygon2 answers with its own oriented_side, which is exact too."""
+    if _polygon(shape):
+        return shape.oriented_side(points)
     return _side(_ORIENTED_SIDE, _exact.oriented_side, shape, points, kind)
 
 
 def bounded_side(shape: Any, points: Any, *, kind: type | None = None) -> Any:
     """The exact bounded side of the points for a Triangle2, Circle2 or
     IsoRectangle2: 1 inside, 0 on the boundary, -1 outside. A degenerate
-    triangle is refused. An int, or an int8 array."""
+    triangle is refused. An int, or an int8 array. A Polygon2 answers with
+    its own bounded_side, which is exact too."""
+    if _polygon(shape):
+        return shape.bounded_side(points)
     return _side(_BOUNDED_SIDE, _exact.bounded_side, shape, points, kind)
 
 
@@ -164,11 +170,32 @@ def has_on(shape: Any, points: Any, *, kind: type | None = None) -> Any:
     return _side(_HAS_ON, _exact.has_on, shape, points, kind)
 
 
+def _polygon(shape: object) -> bool:
+    """Whether shape is a Polygon2 (imported here: tarvelo._polygon is built
+    on this module)."""
+    from tarvelo._polygon import Polygon2
+    return isinstance(shape, Polygon2)
+
+
+def _objects_or_segment_rows(function: str, a: object, b: object) -> bool:
+    """Whether a and b are two kernel objects (else they must be arrays of
+    segments); anything else is refused naming what `function` takes."""
+    if isinstance(a, EXACT_CLASSES) and isinstance(b, EXACT_CLASSES):
+        return True
+    for name, value in (("a", a), ("b", b)):
+        if is_own_object(value) and not isinstance(value, core.Segment2):
+            taken = ", ".join(cls.__name__ for cls in EXACT_CLASSES)
+            passed = type(value).__name__ + (" with an array" if isinstance(value, EXACT_CLASSES) else "")
+            raise TypeError(f"{name}: {function} takes two of {taken}, or arrays of segments "
+                            f"{SEGMENTS.shape_text} (a Segment2 standing for one); got {passed}")
+    return False
+
+
 def do_intersect(a: Any, b: Any) -> Any:
     """Whether a and b meet, exactly, for any two of Point2, Line2, Segment2,
     Ray2, Triangle2, IsoRectangle2, Bbox2 and Circle2 (a bool). Arrays are
     read as segments (..., 2, 2) and give a bool array."""
-    if isinstance(a, EXACT_CLASSES) and isinstance(b, EXACT_CLASSES):
+    if _objects_or_segment_rows("do_intersect", a, b):
         return _exact.do_intersect(a, b)
     return _rows(_exact.segments_do_intersect_rows, ("a", a, SEGMENTS), ("b", b, SEGMENTS))
 
@@ -184,10 +211,10 @@ def intersection(a: Any, b: Any) -> Any:
     Arrays are read as segments (..., 2, 2) and give (points, kind): the
     point where each pair meets in a single point (kind 1), NaN where it
     overlaps in a segment (kind 2) or does not meet (kind 0)."""
-    if isinstance(a, EXACT_CLASSES) and isinstance(b, EXACT_CLASSES):
+    if _objects_or_segment_rows("intersection", a, b):
         return _exact.intersection(a, b)
-    rows = _rows(_exact.segments_intersection_rows, ("a", a, SEGMENTS), ("b", b, SEGMENTS))
-    return np.ascontiguousarray(rows[..., :2]), rows[..., 2].astype(np.int8)
+    rows = np.asarray(_rows(_exact.segments_intersection_rows, ("a", a, SEGMENTS), ("b", b, SEGMENTS)))
+    return np.ascontiguousarray(rows[..., :2]), single(rows[..., 2].astype(np.int8))
 
 
 _SQUARED_DISTANCE = {core.Point2: (POINTS, _exact.point_squared_distance_rows),

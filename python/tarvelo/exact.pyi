@@ -6,6 +6,7 @@ from typing import Any, TypeAlias, overload
 import numpy as np
 from numpy.typing import ArrayLike, NDArray
 from tarvelo._arguments import Layout
+from tarvelo._polygon import Polygon2
 from tarvelo_core import (
     Bbox2, Circle2, IsoRectangle2, Line2, OrientationResult, Point2, Ray2, Segment2, Triangle2,
 )
@@ -66,25 +67,27 @@ def compare_distance_to_point(p: Point2, q: Point2, r: Point2) -> int:  # type: 
 @overload
 def compare_distance_to_point(p: _Points, q: _Points, r: _Points) -> _Signs: ...
 @overload
-def oriented_side(shape: Line2 | Triangle2 | Circle2, points: Point2, *,  # type: ignore[overload-overlap]
+def oriented_side(shape: Line2 | Triangle2 | Circle2 | Polygon2, points: Point2, *,  # type: ignore[overload-overlap]
                   kind: None = None) -> int:
-    """The exact oriented side of the points for a Line2, Triangle2 or Circle2."""
+    """The exact oriented side of the points for a Line2, Triangle2, Circle2 or Polygon2."""
 
 @overload
-def oriented_side(shape: Line2 | Triangle2 | Circle2, points: ArrayLike, *, kind: None = None) -> _Signs: ...
+def oriented_side(shape: Line2 | Triangle2 | Circle2 | Polygon2, points: ArrayLike, *,
+                  kind: None = None) -> _Signs: ...
 @overload
 def oriented_side(shape: ArrayLike, points: _Points, *,
-                  kind: type[Line2] | type[Triangle2] | type[Circle2]) -> _Signs: ...
+                  kind: type[Line2] | type[Triangle2] | type[Circle2] | None = None) -> _Signs: ...
 @overload
-def bounded_side(shape: Triangle2 | Circle2 | IsoRectangle2, points: Point2, *,  # type: ignore[overload-overlap]
+def bounded_side(shape: Triangle2 | Circle2 | IsoRectangle2 | Polygon2, points: Point2, *,  # type: ignore[overload-overlap]
                  kind: None = None) -> int:
-    """The exact bounded side of the points for a Triangle2, Circle2 or IsoRectangle2."""
+    """The exact bounded side of the points for a Triangle2, Circle2, IsoRectangle2 or Polygon2."""
 
 @overload
-def bounded_side(shape: Triangle2 | Circle2 | IsoRectangle2, points: ArrayLike, *, kind: None = None) -> _Signs: ...
+def bounded_side(shape: Triangle2 | Circle2 | IsoRectangle2 | Polygon2, points: ArrayLike, *,
+                 kind: None = None) -> _Signs: ...
 @overload
 def bounded_side(shape: ArrayLike, points: _Points, *,
-                 kind: type[Triangle2] | type[Circle2] | type[IsoRectangle2]) -> _Signs: ...
+                 kind: type[Triangle2] | type[Circle2] | type[IsoRectangle2] | None = None) -> _Signs: ...
 @overload
 def has_on(shape: Line2 | Segment2 | Ray2, points: Point2, *,  # type: ignore[overload-overlap]
            kind: None = None) -> bool:
@@ -93,7 +96,8 @@ def has_on(shape: Line2 | Segment2 | Ray2, points: Point2, *,  # type: ignore[ov
 @overload
 def has_on(shape: Line2 | Segment2 | Ray2, points: ArrayLike, *, kind: None = None) -> _Bools: ...
 @overload
-def has_on(shape: ArrayLike, points: _Points, *, kind: type[Line2] | type[Segment2] | type[Ray2]) -> _Bools: ...
+def has_on(shape: ArrayLike, points: _Points, *,
+           kind: type[Line2] | type[Segment2] | type[Ray2] | None = None) -> _Bools: ...
 @overload
 def do_intersect(a: _Intersectable, b: _Intersectable) -> bool:  # type: ignore[overload-overlap]
     """Whether a and b meet, exactly; arrays are segments (..., 2, 2)."""
