@@ -47,12 +47,17 @@ OBJECT = {
     "circle": lambda r: (Circle2(Point2(r[0], r[1]), r[2], -1 if r[3] < 0 else 1) if r[3] != 0
                          else Circle2(Point2(0, 0), Point2(1, 1), Point2(2, 2))),
 }
-CORE = {"point": (2,), "vector": (2,), "triangle": (3, 2), "segment": (2, 2), "ray": (2, 2), "line": (3,),
+OBJECT["defined point"] = OBJECT["point"]
+CORE = {"point": (2,), "defined point": (2,), "vector": (2,), "triangle": (3, 2), "segment": (2, 2), "ray": (2, 2), "line": (3,),
         "box": (4,), "rectangle": (4,), "circle": (4,)}
 
 
 def rows(layout, source, seed, count=ROWS):
+    """Rows of a layout; a defined point has no NaN coordinate (the side
+    tests refuse one)."""
     data = numbers(source, (count,) + CORE[layout], seed)
+    if layout == "defined point":
+        data[np.isnan(data)] = 1.5
     if layout == "circle":
         data[:, 3] = np.sign(np.nan_to_num(data[:, 3]))
         data[data[:, 3] == 0] = fields(OBJECT["circle"]([0.0, 0.0, 0.0, 0.0]))
@@ -111,7 +116,7 @@ for test, layouts in [("oriented_side", ("line", "triangle", "circle")),
                       ("bounded_side", ("triangle", "circle", "rectangle")),
                       ("has_on", ("line", "segment", "ray"))]:
     FAMILIES.update({
-        f"{layout} {test}": ((layout, "point"),
+        f"{layout} {test}": ((layout, "defined point"),
                              lambda s, p, test=test, cls=CLASS_OF[layout]: getattr(tarvelo, test)(s, p, kind=cls),
                              lambda s, p, test=test: getattr(s, test)(p), np.bool_ if test == "has_on" else np.int8)
         for layout in layouts})
@@ -143,7 +148,7 @@ def test_every_row_gives_the_scalar_methods_bits(name, source, count):
 
 @pytest.mark.parametrize("source", SOURCES)
 def test_one_shape_stands_for_an_array_of_it(source):
-    points = rows("point", source, 5)
+    points = rows("defined point", source, 5)
     for layout in ("line", "triangle", "circle", "segment", "ray", "rectangle"):
         for row in rows(layout, source, 6)[:5]:
             shape = OBJECT[layout](row)
@@ -152,6 +157,28 @@ def test_one_shape_stands_for_an_array_of_it(source):
                     expected = getattr(tarvelo, test)(np.broadcast_to(row, points.shape[:1] + row.shape), points,
                                                       kind=type(shape))
                     assert np.array_equal(getattr(tarvelo, test)(shape, points), expected)
+
+
+SIDE_TESTS = [(test, layout) for test, layouts in [("oriented_side", ("line", "triangle", "circle")),
+                                                   ("bounded_side", ("triangle", "circle", "rectangle")),
+                                                   ("has_on", ("line", "segment", "ray"))] for layout in layouts]
+
+
+@pytest.mark.parametrize("test, layout", SIDE_TESTS)
+def test_side_tests_refuse_a_point_with_a_nan_by_its_row(test, layout):
+    # The kernel's answer for such a point is only what its comparisons, all
+    # false, make of it; rows 2 and 5 are the first and the second row of a
+    # pair of the two-row loops.
+    shapes = rows(layout, "random", 8, 8)
+    function = getattr(tarvelo, test)
+    for row in (2, 5):
+        for coordinate in (0, 1):
+            points = rows("defined point", "random", 9, 8)
+            points[row, coordinate] = math.nan
+            with pytest.raises(ValueError, match=rf"^points\[{row}\]: NaN coordinate: a point with a NaN lies on no side$"):
+                function(shapes, points, kind=CLASS_OF[layout])
+    with pytest.raises(ValueError, match=r"^points: NaN coordinate"):
+        function(OBJECT[layout](shapes[0]), Point2(math.nan, 0.0))
 
 
 @pytest.mark.parametrize("source", SOURCES)

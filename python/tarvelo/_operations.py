@@ -10,6 +10,7 @@ from tarvelo._arguments import (
     BOXES, CIRCLES, LINES, POINTS, RAYS, RECTANGLES, SEGMENTS, TRIANGLES, VECTORS, broadcast, layout_of,
     nest, shape_class, single,
 )
+from tarvelo.exact import _refusal
 
 
 def orientation(p, q, r):
@@ -103,8 +104,13 @@ _BOXES = {
 
 def _shape_and_points(table, shape, points, kind):
     layout, loop = table[shape_class("shape", shape, kind, table)]
-    n, (s, p) = broadcast(("shape", shape, layout), ("points", points, POINTS))
-    return single(loop(n, s, p))
+    named = (("shape", shape, layout), ("points", points, POINTS))
+    n, (s, p) = broadcast(*named)
+    try:
+        return single(loop(n, s, p))
+    except _arrays.BadRow as bad:  # a point with a NaN coordinate
+        operand, row, reason = bad.args
+        raise ValueError(_refusal(named, s.shape[:n], operand, row, reason)) from None
 
 
 def _measure(table, shapes, kind):
@@ -125,7 +131,9 @@ def oriented_side(shape, points, *, kind=None):
     Circle2): 1 on the positive side, 0 on the boundary, -1 on the negative
     side, as int8. `shape` is one object, or an array of shapes (an array of
     rows of 3 holds lines, of (3, 2) triangles, of 4 circles). A Polygon2
-    answers with its own exact oriented_side."""
+    answers with its own exact oriented_side. A point with a NaN coordinate
+    is refused with a ValueError naming its row, as in every side test of
+    tarvelo."""
     if _polygon(shape):
         return shape.oriented_side(points)
     return _shape_and_points(_ORIENTED_SIDE, shape, points, kind)
@@ -136,7 +144,8 @@ def bounded_side(shape, points, *, kind=None):
     IsoRectangle2): 1 inside, 0 on the boundary, -1 outside, as int8. `shape`
     is one object, or an array of shapes: triangles (..., 3, 2) need no kind,
     rows of 4 are circles or rectangles as kind says. A Polygon2 answers with
-    its own exact bounded_side."""
+    its own exact bounded_side. A point with a NaN coordinate is refused with
+    a ValueError naming its row."""
     if _polygon(shape):
         return shape.bounded_side(points)
     return _shape_and_points(_BOUNDED_SIDE, shape, points, kind)
@@ -145,7 +154,8 @@ def bounded_side(shape, points, *, kind=None):
 def has_on(shape, points, *, kind=None):
     """has_on of each shape for each point (Line2, Segment2, Ray2), as bool.
     `shape` is one object, or an array of shapes: lines (..., 3) need no
-    kind, rows (2, 2) are segments or rays as kind says."""
+    kind, rows (2, 2) are segments or rays as kind says. A point with a NaN
+    coordinate is refused with a ValueError naming its row."""
     return _shape_and_points(_HAS_ON, shape, points, kind)
 
 

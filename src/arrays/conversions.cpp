@@ -225,5 +225,6 @@ py::dict refusals() {
     texts["negative_squared_radius"] = r::negative_squared_radius;
     texts["no_orientation"] = r::no_orientation;
     texts["inverted"] = r::inverted;
+    texts["nan_point"] = r::nan_point;
     return texts;
 }

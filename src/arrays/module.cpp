@@ -8,6 +8,7 @@
 #include "arrays/conversions.hpp"
 #include "arrays/operations.hpp"
 #include "rows/loops.hpp"
+#include "rows/row_errors.hpp"
 #include "rules/circle_rules.hpp"
 #include "rules/line_rules.hpp"
 #include "rules/ray_rules.hpp"
@@ -22,7 +23,7 @@ using namespace array_operations;
 template <class Op>
 void def_shape_and_point(py::module_ &m, const char *name) {
     m.def(name, [](int n, const py::array &shapes, const py::array &points) {
-        return loops::apply(Op{}, n, shapes, points);
+        return loops::apply(RefusingNaNPoints<Op>{}, n, shapes, points);
     }, py::arg("lead_ndim"), py::arg("shapes"), py::arg("points"));
 }
 
@@ -37,6 +38,7 @@ void def_measure(py::module_ &m, const char *name) {
 PYBIND11_MODULE(_arrays, m) {
     adopt_core_classes();
     m.doc() = "Row loops of tarvelo; call them through the tarvelo package, which checks the arguments.";
+    rows::register_bad_row(m, "tarvelo._arrays.BadRow");
     const auto lead = py::arg("lead_ndim");
     m.def("orientation", [](int n, const py::array &p, const py::array &q, const py::array &r) {
         return loops::apply(Orientation{}, n, p, q, r);

@@ -14,6 +14,7 @@
 #include "adapter/wrappers.hpp"
 #include "rows/loops.hpp"
 #include "rows/records.hpp"
+#include "rows/row_errors.hpp"
 #include "rules/affine.hpp"
 #include "rules/box_rules.hpp"
 #include "rules/circle_rules.hpp"
@@ -125,6 +126,22 @@ struct TriangleAndPoint {
             store(out, 1, triangle_oriented_side(v0, v1, v2, p));
         else
             store(out, 1, triangle_bounded_side(v0, v1, v2, p));
+    }
+};
+
+// A side test that refuses a point with a NaN coordinate (operand 1), as
+// tarvelo.exact and the polygons do. Each comparison with a NaN is false, so
+// the kernel's answer for such a point is no side at all, only what the
+// rule's branches make of false: inside a triangle, outside a rectangle, on
+// a circle. The scalar methods keep that answer; the array functions say
+// which row has no answer.
+template <class Op>
+struct RefusingNaNPoints : Op {
+    template <class C>
+    void operator()(const C *const row[], typename Op::Result *out, loops::index_t i) const {
+        const auto nan = either_nan(row[1][0], row[1][1]);
+        if (!none(nan)) throw rows::BadRow{{1, rows::refusal::nan_point}, i + first_true(nan)};
+        Op::operator()(row, out);
     }
 };
 

@@ -12,6 +12,7 @@
 // doubles in one instruction where it has no compare of 64-bit integers.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 
 #if defined(__SSE2__)
@@ -68,6 +69,22 @@ inline bool none(mask_pair m) {
     return (m[0] | m[1]) == 0;
 #endif
 }
+
+// True where x or y is NaN; for pairs SSE2's unordered compare, which is
+// true exactly there, in one instruction.
+inline bool either_nan(double x, double y) { return std::isnan(x) || std::isnan(y); }
+inline mask_pair either_nan(double_pair x, double_pair y) {
+#if defined(__SSE2__)
+    return reinterpret_cast<mask_pair>(_mm_cmpunord_pd(reinterpret_cast<__m128d>(x), reinterpret_cast<__m128d>(y)));
+#else
+    return (x != x) | (y != y);
+#endif
+}
+
+// The first row (0, or 1 for the second lane of a pair) where m holds, for
+// an m that holds somewhere.
+inline int first_true(bool) { return 0; }
+inline int first_true(mask_pair m) { return m[0] ? 0 : 1; }
 
 // Stores one row's result at out, or two rows' results at out and at out +
 // stride (the results' row width).
