@@ -354,18 +354,24 @@ def test_mesh_meets_its_bounds_and_keeps_the_domain(min_angle, max_edge, max_are
     assert len(set(triangles.ravel())) == len(points)
 
 
+def regular(n, center, radius):
+    angles = np.arange(n) * (2 * np.pi / n)
+    return np.c_[center[0] + radius * np.cos(angles), center[1] + radius * np.sin(angles)]
+
+
 def test_mesh_of_a_curved_domain_meets_the_angle_bound():
-    outer, holes = polygon_with_holes(80, 2, seed=7)
+    # Rings whose angles towards the domain are all above 60 degrees, where
+    # Delaunay refinement leaves no triangle below the bound (at smaller
+    # input angles it may have to).
+    outer = regular(80, (0.0, 0.0), 10.0)
+    holes = [regular(20, (4 * math.cos(k), 4 * math.sin(k)), 1.5) for k in (0.0, 2.5)]
     points, triangles = mesh(outer, holes, min_angle=20.0, max_area=0.5)
     area = triangles_area2(points, triangles)
     expected = ring_area2(outer) - sum(ring_area2(h) for h in holes)
     assert abs(area - expected) <= expected * F(1, 10 ** 12)
     bound = F(math.sin(math.radians(20.0)) ** 2)
-    # The input's own small angles may keep smaller triangles at them.
-    corners = {tuple(p) for p in np.concatenate([outer] + holes)}
     for t in triangles:
-        if corners.isdisjoint(tuple(points[v]) for v in t):
-            assert sine2_of_smallest_angle(*(rational.point(points[v]) for v in t)) >= bound * SLACK
+        assert sine2_of_smallest_angle(*(rational.point(points[v]) for v in t)) >= bound * SLACK
 
 
 def test_seeds_remove_their_part_of_the_domain():

@@ -275,8 +275,9 @@ def mesh(outer: RingLike, holes: Sequence[RingLike] = (), *, min_angle: float = 
       documentation guarantees that refinement ends for B <= 0.125, that is
       min_angle up to about 20.7 degrees. Up to 30 is accepted and usually
       ends, but is not guaranteed to (Ctrl-C interrupts it); more is refused.
-      Triangles at input angles smaller than min_angle may keep a smaller
-      angle, which no refinement can remove.
+      Near input angles smaller than 60 degrees, triangles may keep angles
+      below min_angle: the library protects such corners (its clusters)
+      rather than refine them without end.
     - max_edge: a triangle with an edge longer than it is bad (the library's
       size bound, Delaunay_mesh_size_criteria_2).
     - max_area: a triangle of larger area is bad, as the `a` switch of
