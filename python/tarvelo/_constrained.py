@@ -105,8 +105,11 @@ def _rings(name: str, value: object) -> list[np.ndarray]:
 def _ring_pairs(start: int, count: int) -> np.ndarray:
     """The constraints of a ring of `count` vertices from row `start`: each
     vertex to the next, the last to the first."""
-    first = np.arange(start, start + count, dtype=np.int64)
-    return np.stack((first, np.roll(first, -1)), axis=1)
+    pairs = np.empty((count, 2), dtype=np.int64)
+    pairs[:, 0] = np.arange(start, start + count)
+    pairs[:-1, 1] = pairs[1:, 0]
+    pairs[-1, 1] = start
+    return pairs
 
 
 def _segments(value: object, parts: _Parts, point_count: int) -> np.ndarray:
