@@ -60,7 +60,7 @@ def check_constrained_delaunay(cdt, constraints):
     if len(triangles):
         assert triangles_area2(points, triangles) == ring_area2(hull)
         turns = exact.orientation(hull, np.roll(hull, -1, axis=0), np.roll(hull, -2, axis=0))
-        assert (turns >= 0).all() and cdt.hull[0] == cdt.hull.min()
+        assert (turns >= 0).all() and tuple(hull[0]) == min(map(tuple, hull))
         boundary = {frozenset((triangles[t, (i + 1) % 3], triangles[t, (i + 2) % 3]))
                     for t, i in zip(*np.nonzero(neighbors < 0))}
         assert boundary == {frozenset(e) for e in zip(cdt.hull, np.roll(cdt.hull, -1))}
@@ -217,7 +217,7 @@ def test_duplicates_map_to_their_first_row():
     (np.empty((0, 2)), 0, 0, []),
     ([[1.0, 2.0]], 0, 0, [0]),
     ([[1.0, 2.0], [1.0, 2.0]], 0, 0, [0]),
-    ([[2.0, 2.0], [0.0, 0.0], [1.0, 1.0]], 0, 2, [0, 1]),
+    ([[2.0, 2.0], [0.0, 0.0], [1.0, 1.0]], 0, 2, [1, 0]),
     ([[0.0, 0.0], [1.0, 0.0], [0.0, 1.0]], 1, 3, [0, 1, 2]),
 ], ids=["empty", "one point", "one point twice", "collinear", "one triangle"])
 def test_degenerate_inputs_give_arrays_of_the_right_shapes(points, triangles, edges, hull):

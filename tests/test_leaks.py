@@ -157,7 +157,39 @@ def test_polygons_keep_references_and_memory():
     assert heap_bytes() - heap < CALLS
 
 
-def triangulation_round(points, segments, outer, holes):
+def triangulation_round(rows, weighted, queries):
+    """Triangulations made, asked everything and dropped; and the refusals."""
+    t = tarvelo.Delaunay(rows)
+    t.triangles, t.neighbors, t.edges, t.hull, t.first_index, t.points
+    t.locate(queries), t.nearest(queries), t.voronoi_cells(), t.insert(queries[:3])
+    r = tarvelo.RegularTriangulation(weighted)
+    r.triangles, r.hidden, r.locate(queries), r.power_cells()
+    for refused in (lambda: tarvelo.Delaunay(np.array([[0.0, 0.0], [np.nan, 1.0]])),
+                    lambda: t.locate(np.array([np.inf, 0.0])), lambda: t.insert([[np.nan, 0.0]]),
+                    lambda: t.voronoi_cells((0, 0, 0, 0)),
+                    lambda: tarvelo.RegularTriangulation(np.array([[0.0, 0.0, np.nan]]))):
+        try:
+            refused()
+        except ValueError:
+            pass
+
+
+def test_triangulations_keep_references_and_memory():
+    rng = np.random.default_rng(4)
+    args = (rng.random((40, 2)), np.column_stack((rng.random((30, 2)), rng.uniform(0, 0.01, 30))),
+            rng.random((50, 2)))
+    for _ in range(CALLS // 8):  # the interpreter specialises the calling code over the first few hundred
+        triangulation_round(*args)
+    refs = [sys.getrefcount(a) for a in args]
+    blocks, heap = sys.getallocatedblocks(), heap_bytes()
+    for _ in range(CALLS // 8):
+        triangulation_round(*args)
+    assert [sys.getrefcount(a) for a in args] == refs
+    assert sys.getallocatedblocks() - blocks < CALLS // 40
+    assert heap_bytes() - heap < CALLS
+
+
+def constrained_round(points, segments, outer, holes):
     """A constrained triangulation (with crossings), a polygon's triangles
     and a mesh made and dropped; and their refusals, native and Python."""
     tarvelo.ConstrainedDelaunay(points, segments, rings=[outer])
@@ -173,18 +205,18 @@ def triangulation_round(points, segments, outer, holes):
             pass
 
 
-def test_triangulations_keep_references_and_memory():
+def test_constrained_triangulations_keep_references_and_memory():
     rng = np.random.default_rng(5)
     points = rng.uniform(-1, 1, (40, 2))
     args = (points, np.arange(40).reshape(-1, 2), np.array([(-1.5, -1.5), (1.5, -1.5), (1.5, 1.5), (-1.5, 1.5)]),
             [np.array([(-0.5, -0.5), (0.5, -0.5), (0.0, 0.5)])])
     # The interpreter's free lists of small objects fill over the first rounds.
     for _ in range(20):
-        triangulation_round(*args)
+        constrained_round(*args)
     refs = [sys.getrefcount(a) for a in args]
     blocks, heap = sys.getallocatedblocks(), heap_bytes()
     for _ in range(CALLS // 10):
-        triangulation_round(*args)
+        constrained_round(*args)
     assert [sys.getrefcount(a) for a in args] == refs
     assert sys.getallocatedblocks() - blocks < CALLS // 40
     assert heap_bytes() - heap < CALLS

@@ -177,9 +177,10 @@ class ConstrainedDelaunay:
     (e, 2) and constrained_edges (c, 2) int64, each undirected edge once
     with its smaller row first (constrained_edges: the pieces of the
     constraints); hull (h,) int64, the vertices on the boundary of the
-    convex hull counterclockwise from the smallest row (every vertex on it,
-    those in the middle of a hull edge included; for points on one line its
-    two ends, for one point that point); first_index (n',) int64; is_new
+    convex hull counterclockwise from the lexicographically smallest (every
+    vertex on it, those in the middle of a hull edge included; for points on
+    one line its two ends, for one point that point), as Delaunay's;
+    first_index (n',) int64; is_new
     (n',) bool. Points on one line or fewer than three give no triangles.
     The same input gives the same arrays on every call.
 

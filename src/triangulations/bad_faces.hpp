@@ -11,7 +11,7 @@
 // queue is a binary heap in one array, in the library's order of quality
 // (its Quality comparison; equal qualities in the order they came, as the
 // library's multiset keeps them), and a face's place is a mark in the face
-// itself (QueueMark, in its info): inserting, erasing and finding a face
+// itself (QueueMarkedFace): inserting, erasing and finding a face
 // read no other face. An erased face's entry stays in the heap, recognised
 // by its mark, until it reaches the top or the heap is rebuilt.
 //
@@ -41,10 +41,19 @@
 
 namespace triangulations {
 
-// The face's part of the queue, in the face's info: 0 when the face is not
+// A face base with the face's mark in the queue: 0 when the face is not
 // queued, else 1 + the count of insertions before its entry.
-struct QueueMark {
-    std::uint64_t queued = 0;
+template <class Fb>
+class QueueMarkedFace : public Fb {
+public:
+    template <class TDS2>
+    struct Rebind_TDS {
+        using Other = QueueMarkedFace<typename Fb::template Rebind_TDS<TDS2>::Other>;
+    };
+
+    using Fb::Fb;
+
+    std::uint64_t queue_mark = 0;
 };
 
 template <class Face_handle, class Quality, class Reverse_compare>
@@ -68,7 +77,7 @@ class BadFaceQueue {
         }
     };
 
-    static std::uint64_t &mark_of(const Face_handle &f) { return f->info().queued; }
+    static std::uint64_t &mark_of(const Face_handle &f) { return f->queue_mark; }
 
 public:
     // Named for the library's iterator over the bad faces (a debugging
