@@ -24,6 +24,7 @@ from tarvelo import exact
 from tarvelo.exact import do_intersect, intersection
 from tarvelo._polygon import Polygon2, convex_hull
 from tarvelo._triangulation import Delaunay, RegularTriangulation
+from tarvelo._constrained import ConstrainedDelaunay, mesh, triangulate_polygon
 from tarvelo.plot import plot
 
 __all__ = [
@@ -36,4 +37,5 @@ __all__ = [
     "exact", "do_intersect", "intersection",
     "Polygon2", "convex_hull", "plot",
     "Delaunay", "RegularTriangulation",
+    "ConstrainedDelaunay", "triangulate_polygon", "mesh",
 ]

@@ -27,6 +27,9 @@ from tarvelo._polygon import Polygon2 as Polygon2
 from tarvelo._polygon import convex_hull as convex_hull
 from tarvelo._triangulation import Delaunay as Delaunay
 from tarvelo._triangulation import RegularTriangulation as RegularTriangulation
+from tarvelo._constrained import ConstrainedDelaunay as ConstrainedDelaunay
+from tarvelo._constrained import mesh as mesh
+from tarvelo._constrained import triangulate_polygon as triangulate_polygon
 from tarvelo.plot import plot as plot
 
 _Floats: TypeAlias = NDArray[np.float64]
@@ -52,6 +55,7 @@ __all__ = [
     "exact", "do_intersect", "intersection",
     "Polygon2", "convex_hull", "plot",
     "Delaunay", "RegularTriangulation",
+    "ConstrainedDelaunay", "triangulate_polygon", "mesh",
 ]
 
 @overload

@@ -15,4 +15,5 @@ PYBIND11_MODULE(_triangulations, m) {
     m.doc() = "Triangulations of tarvelo; use them through its classes, which check the arguments.";
     rows::register_bad_row(m, "tarvelo._triangulations.BadRow");
     register_point_triangulations(m);
+    register_constrained(m);
 }

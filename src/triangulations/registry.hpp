@@ -6,3 +6,7 @@
 
 // delaunay.cpp: tarvelo.Delaunay and tarvelo.RegularTriangulation.
 void register_point_triangulations(pybind11::module_ &m);
+
+// constrained.cpp: tarvelo.ConstrainedDelaunay, tarvelo.triangulate_polygon
+// and tarvelo.mesh.
+void register_constrained(pybind11::module_ &m);
