@@ -298,6 +298,8 @@ def test_kind_is_needed_only_where_the_layout_does_not_decide():
     (lambda: tarvelo.exact.orientation((0, 0), (1, 0), [0, 1]), np.int8),
     (lambda: tarvelo.exact.squared_distance((0, 0), (3, 4), kind=Point2), np.float64),
     (lambda: tarvelo.intersection([[0, 0], [1, 1]], [[0, 1], [1, 0]])[1], np.int8),
+    (lambda: tarvelo.Delaunay([(0, 0), (1, 0), (0, 1)]).locate((0.1, 0.1)), np.int64),
+    (lambda: tarvelo.Delaunay([(0, 0), (1, 0), (0, 1)]).nearest([0.9, 0.0]), np.int64),
 ])
 def test_a_scalar_in_gives_a_scalar_out(call, scalar_type):
     result = call()

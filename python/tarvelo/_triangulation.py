@@ -13,7 +13,7 @@ import tarvelo_core as core
 from numpy.typing import ArrayLike, NDArray
 
 from tarvelo import _triangulations
-from tarvelo._arguments import BOXES, POINTS, WEIGHTED_POINTS, Layout, as_rows, broadcast
+from tarvelo._arguments import BOXES, POINTS, WEIGHTED_POINTS, Layout, as_rows, broadcast, single
 from tarvelo._operations import to_array
 from tarvelo.exact import _refusal
 
@@ -163,7 +163,7 @@ class _Triangulation:
         answers = _checked(lambda: method(rows, lead_ndim), "queries", rows, POINTS)
         if isinstance(queries, core.Point2):
             return int(answers[0])
-        return answers.reshape(rows.shape[:-1])
+        return single(answers.reshape(rows.shape[:-1]))
 
     def _cells(self, bbox: object) -> list[NDArray[np.float64]]:
         xmin, ymin, xmax, ymax = _box(bbox, self._array("rows"))
