@@ -25,6 +25,9 @@ from tarvelo.exact import do_intersect as do_intersect
 from tarvelo.exact import intersection as intersection
 from tarvelo._polygon import Polygon2 as Polygon2
 from tarvelo._polygon import convex_hull as convex_hull
+from tarvelo._constrained import ConstrainedDelaunay as ConstrainedDelaunay
+from tarvelo._constrained import mesh as mesh
+from tarvelo._constrained import triangulate_polygon as triangulate_polygon
 from tarvelo.plot import plot as plot
 
 _Floats: TypeAlias = NDArray[np.float64]
@@ -49,6 +52,7 @@ __all__ = [
     "triangle_orientation", "triangles", "vectors", "weighted_points",
     "exact", "do_intersect", "intersection",
     "Polygon2", "convex_hull", "plot",
+    "ConstrainedDelaunay", "triangulate_polygon", "mesh",
 ]
 
 @overload
