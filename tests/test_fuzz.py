@@ -195,3 +195,36 @@ def test_every_array_function_answers_or_refuses_cleanly(name, data):
         if isinstance(result, np.ndarray):
             assert result.dtype in (np.float64, np.int8, np.bool_)
     assert [array_snapshot(value) for value in ARRAY_POOL] == before, f"{name} changed an argument"
+
+
+# The triangulations' constructors and methods, each with one argument from
+# the pool.
+TRIANGULATION_CALLS = {
+    "Delaunay": lambda a: tarvelo.Delaunay(a),
+    "RegularTriangulation": lambda a: tarvelo.RegularTriangulation(a),
+    "Delaunay.locate": lambda a: tarvelo.Delaunay(np.arange(12.0).reshape(6, 2) % 5).locate(a),
+    "Delaunay.nearest": lambda a: tarvelo.Delaunay(np.arange(12.0).reshape(6, 2) % 5).nearest(a),
+    "Delaunay.insert": lambda a: tarvelo.Delaunay(np.zeros((1, 2))).insert(a),
+    "Delaunay.voronoi_cells": lambda a: tarvelo.Delaunay(np.arange(8.0).reshape(4, 2) % 3).voronoi_cells(a),
+    "RegularTriangulation.locate": lambda a: tarvelo.RegularTriangulation(np.ones((3, 3))).locate(a),
+    "RegularTriangulation.power_cells": lambda a: tarvelo.RegularTriangulation(
+        np.arange(9.0).reshape(3, 3) % 4).power_cells(a),
+}
+
+
+@pytest.mark.parametrize("name", TRIANGULATION_CALLS)
+@given(data=st.data())
+def test_triangulations_answer_or_refuse_cleanly(name, data):
+    index = st.integers(0, len(ARRAY_POOL) - 1)
+    argument = ARRAY_POOL[data.draw(index)]
+    before = [array_snapshot(value) for value in ARRAY_POOL]
+    try:
+        result = TRIANGULATION_CALLS[name](argument)
+    except (TypeError, ValueError) as error:
+        assert ARRAY_REFUSAL.search(str(error)), (name, str(error))
+    else:
+        assert result is None or isinstance(result, (int, list, np.ndarray, tarvelo.Delaunay,
+                                                     tarvelo.RegularTriangulation)), (name, type(result))
+        if isinstance(result, np.ndarray):
+            assert result.dtype == np.int64
+    assert [array_snapshot(value) for value in ARRAY_POOL] == before, f"{name} changed an argument"

@@ -155,3 +155,35 @@ def test_polygons_keep_references_and_memory():
     assert [sys.getrefcount(a) for a in args] == refs
     assert sys.getallocatedblocks() - blocks < CALLS // 40
     assert heap_bytes() - heap < CALLS
+
+
+def triangulation_round(rows, weighted, queries):
+    """Triangulations made, asked everything and dropped; and the refusals."""
+    t = tarvelo.Delaunay(rows)
+    t.triangles, t.neighbors, t.edges, t.hull, t.first_index, t.points
+    t.locate(queries), t.nearest(queries), t.voronoi_cells(), t.insert(queries[:3])
+    r = tarvelo.RegularTriangulation(weighted)
+    r.triangles, r.hidden, r.locate(queries), r.power_cells()
+    for refused in (lambda: tarvelo.Delaunay(np.array([[0.0, 0.0], [np.nan, 1.0]])),
+                    lambda: t.locate(np.array([np.inf, 0.0])), lambda: t.insert([[np.nan, 0.0]]),
+                    lambda: t.voronoi_cells((0, 0, 0, 0)),
+                    lambda: tarvelo.RegularTriangulation(np.array([[0.0, 0.0, np.nan]]))):
+        try:
+            refused()
+        except ValueError:
+            pass
+
+
+def test_triangulations_keep_references_and_memory():
+    rng = np.random.default_rng(4)
+    args = (rng.random((40, 2)), np.column_stack((rng.random((30, 2)), rng.uniform(0, 0.01, 30))),
+            rng.random((50, 2)))
+    for _ in range(CALLS // 8):  # the interpreter specialises the calling code over the first few hundred
+        triangulation_round(*args)
+    refs = [sys.getrefcount(a) for a in args]
+    blocks, heap = sys.getallocatedblocks(), heap_bytes()
+    for _ in range(CALLS // 8):
+        triangulation_round(*args)
+    assert [sys.getrefcount(a) for a in args] == refs
+    assert sys.getallocatedblocks() - blocks < CALLS // 40
+    assert heap_bytes() - heap < CALLS

@@ -128,3 +128,48 @@ def test_threads_running_the_array_loops_at_once_agree_with_one():
     for i, runs in enumerate(results):
         for run in runs:
             assert run == expected[i:] + expected[:i]
+
+
+def test_threads_querying_one_triangulation_at_once_agree_with_one():
+    # Enough queries that each call runs without the GIL; the cells and the
+    # arrays are asked at the same time.
+    rng = np.random.default_rng(8)
+    shared = tarvelo.Delaunay(rng.random((2000, 2)))
+    regular = tarvelo.RegularTriangulation(np.column_stack((rng.random((300, 2)), rng.uniform(0, 0.01, 300))))
+    queries = rng.uniform(-0.1, 1.1, (20000, 2))
+    calls = [lambda: shared.locate(queries), lambda: shared.nearest(queries), lambda: shared.voronoi_cells()[::97],
+             lambda: regular.locate(queries), lambda: regular.power_cells()[::13],
+             lambda: tarvelo.Delaunay(shared.points).triangles]
+
+    def outcome(call):
+        result = call()
+        return [a.tobytes() for a in result] if isinstance(result, list) else result.tobytes()
+
+    expected = [outcome(call) for call in calls]
+    results = run_together(lambda i: [[outcome(call) for call in calls[i:] + calls[:i]] for _ in range(2)])
+    for i, runs in enumerate(results):
+        for run in runs:
+            assert run == expected[i:] + expected[:i]
+
+
+def test_queries_while_another_thread_inserts_see_a_whole_triangulation():
+    rng = np.random.default_rng(9)
+    shared = tarvelo.Delaunay(rng.random((500, 2)))
+    batches = [rng.random((3000, 2)) for _ in range(4)]
+    queries = rng.random((5000, 2))
+
+    def work(i):
+        if i == 0:
+            for batch in batches:
+                shared.insert(batch)
+            return None
+        # Every answer names a triangle or a row of some state of the
+        # triangulation: none is out of range of the largest.
+        return [(shared.locate(queries).max(), shared.nearest(queries).max()) for _ in range(5)]
+
+    results = run_together(work)
+    final = len(tarvelo.Delaunay(np.concatenate([shared.points])).triangles)
+    assert len(shared) == 500 + 12000
+    for runs in results[1:]:
+        for triangle, row in runs:
+            assert triangle < final and row < len(shared)

@@ -23,6 +23,7 @@ from tarvelo._operations import (
 from tarvelo import exact
 from tarvelo.exact import do_intersect, intersection
 from tarvelo._polygon import Polygon2, convex_hull
+from tarvelo._triangulation import Delaunay, RegularTriangulation
 from tarvelo._constrained import ConstrainedDelaunay, mesh, triangulate_polygon
 from tarvelo.plot import plot
 
@@ -35,5 +36,6 @@ __all__ = [
     "triangle_orientation", "triangles", "vectors", "weighted_points",
     "exact", "do_intersect", "intersection",
     "Polygon2", "convex_hull", "plot",
+    "Delaunay", "RegularTriangulation",
     "ConstrainedDelaunay", "triangulate_polygon", "mesh",
 ]

@@ -25,6 +25,8 @@ from tarvelo.exact import do_intersect as do_intersect
 from tarvelo.exact import intersection as intersection
 from tarvelo._polygon import Polygon2 as Polygon2
 from tarvelo._polygon import convex_hull as convex_hull
+from tarvelo._triangulation import Delaunay as Delaunay
+from tarvelo._triangulation import RegularTriangulation as RegularTriangulation
 from tarvelo._constrained import ConstrainedDelaunay as ConstrainedDelaunay
 from tarvelo._constrained import mesh as mesh
 from tarvelo._constrained import triangulate_polygon as triangulate_polygon
@@ -52,6 +54,7 @@ __all__ = [
     "triangle_orientation", "triangles", "vectors", "weighted_points",
     "exact", "do_intersect", "intersection",
     "Polygon2", "convex_hull", "plot",
+    "Delaunay", "RegularTriangulation",
     "ConstrainedDelaunay", "triangulate_polygon", "mesh",
 ]
 

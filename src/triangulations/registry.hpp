@@ -1,9 +1,13 @@
-// The registrations of tarvelo._triangulations, one per source, called by
-// module.cpp.
+// The registrations of tarvelo._triangulations, one per source file, called
+// by module.cpp.
 #pragma once
 
 #include <pybind11/pybind11.h>
 
+// delaunay.cpp: tarvelo.Delaunay and tarvelo.RegularTriangulation.
+void register_point_triangulations(pybind11::module_ &m);
+
+// constrained.cpp: tarvelo.ConstrainedDelaunay, triangulate_polygon and mesh.
 namespace triangulations {
 
 void register_constrained(pybind11::module_ &m);
