@@ -16,9 +16,10 @@ call is timed once, between two of our rounds):
   it at a minimum angle of 20 degrees and a bound on triangle areas, against
   Triangle's "pQ" and "pq20a<area>Q" on the same rings;
 - the peak memory per input point of the Delaunay triangulation of 10**6
-  random points: ours, scipy's and Triangle's, each in a fresh process
-  (getrusage's peak resident size after the call less the one before it,
-  taken once the modules are imported and the points made).
+  random points: ours, scipy's and Triangle's, each in a fresh process (the
+  peak resident size after the call less the one before it, taken once the
+  modules are imported and the points made; the process's own peak, VmHWM,
+  since getrusage's would carry the parent's over the exec).
 
 Results go to build/bench/triangulations.json.
 """
@@ -26,7 +27,6 @@ Results go to build/bench/triangulations.json.
 import argparse
 import json
 import os
-import resource
 import subprocess
 import sys
 import time
@@ -90,8 +90,10 @@ def triangle_input(outer, holes, hole_points):
     return {"vertices": np.concatenate(rings), "segments": segments, "holes": hole_points}
 
 
-def maxrss_bytes():
-    return resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024  # Linux gives kilobytes
+def peak_resident_bytes():
+    """This process's peak resident size (Linux's VmHWM)."""
+    status = Path("/proc/self/status").read_text()
+    return int(next(line for line in status.splitlines() if line.startswith("VmHWM:")).split()[1]) * 1024
 
 
 # Each library's Delaunay triangulation, from the points to the triangles' indices.
@@ -106,9 +108,9 @@ def peak_memory_per_point(name):
     """Run in a fresh process: the peak memory the triangulation of N random
     points took beyond the modules and the points, in bytes per point."""
     points = uniform(N, 1)
-    before = maxrss_bytes()
+    before = peak_resident_bytes()
     triangles = DELAUNAY[name](points)
-    return (maxrss_bytes() - before) / N, len(triangles)
+    return (peak_resident_bytes() - before) / N, len(triangles)
 
 
 def measured_peaks():
