@@ -60,7 +60,7 @@ def check_constrained_delaunay(cdt, constraints):
     if len(triangles):
         assert triangles_area2(points, triangles) == ring_area2(hull)
         turns = exact.orientation(hull, np.roll(hull, -1, axis=0), np.roll(hull, -2, axis=0))
-        assert (turns >= 0).all() and cdt.hull[0] == cdt.hull.min()
+        assert (turns >= 0).all() and tuple(hull[0]) == min(map(tuple, hull))
         boundary = {frozenset((triangles[t, (i + 1) % 3], triangles[t, (i + 2) % 3]))
                     for t, i in zip(*np.nonzero(neighbors < 0))}
         assert boundary == {frozenset(e) for e in zip(cdt.hull, np.roll(cdt.hull, -1))}
@@ -217,7 +217,7 @@ def test_duplicates_map_to_their_first_row():
     (np.empty((0, 2)), 0, 0, []),
     ([[1.0, 2.0]], 0, 0, [0]),
     ([[1.0, 2.0], [1.0, 2.0]], 0, 0, [0]),
-    ([[2.0, 2.0], [0.0, 0.0], [1.0, 1.0]], 0, 2, [0, 1]),
+    ([[2.0, 2.0], [0.0, 0.0], [1.0, 1.0]], 0, 2, [1, 0]),
     ([[0.0, 0.0], [1.0, 0.0], [0.0, 1.0]], 1, 3, [0, 1, 2]),
 ], ids=["empty", "one point", "one point twice", "collinear", "one triangle"])
 def test_degenerate_inputs_give_arrays_of_the_right_shapes(points, triangles, edges, hull):
@@ -354,18 +354,24 @@ def test_mesh_meets_its_bounds_and_keeps_the_domain(min_angle, max_edge, max_are
     assert len(set(triangles.ravel())) == len(points)
 
 
+def regular(n, center, radius):
+    angles = np.arange(n) * (2 * np.pi / n)
+    return np.c_[center[0] + radius * np.cos(angles), center[1] + radius * np.sin(angles)]
+
+
 def test_mesh_of_a_curved_domain_meets_the_angle_bound():
-    outer, holes = polygon_with_holes(80, 2, seed=7)
+    # Rings whose angles towards the domain are all above 60 degrees, where
+    # Delaunay refinement leaves no triangle below the bound (at smaller
+    # input angles it may have to).
+    outer = regular(80, (0.0, 0.0), 10.0)
+    holes = [regular(20, (4 * math.cos(k), 4 * math.sin(k)), 1.5) for k in (0.0, 2.5)]
     points, triangles = mesh(outer, holes, min_angle=20.0, max_area=0.5)
     area = triangles_area2(points, triangles)
     expected = ring_area2(outer) - sum(ring_area2(h) for h in holes)
     assert abs(area - expected) <= expected * F(1, 10 ** 12)
     bound = F(math.sin(math.radians(20.0)) ** 2)
-    # The input's own small angles may keep smaller triangles at them.
-    corners = {tuple(p) for p in np.concatenate([outer] + holes)}
     for t in triangles:
-        if corners.isdisjoint(tuple(points[v]) for v in t):
-            assert sine2_of_smallest_angle(*(rational.point(points[v]) for v in t)) >= bound * SLACK
+        assert sine2_of_smallest_angle(*(rational.point(points[v]) for v in t)) >= bound * SLACK
 
 
 def test_seeds_remove_their_part_of_the_domain():

@@ -333,3 +333,12 @@ def test_native_objects_refuse_pickling():
     import pickle
     with pytest.raises(TypeError):
         pickle.dumps(Delaunay([[0, 0]])._native)
+
+
+def test_the_default_box_stays_finite_near_the_largest_doubles():
+    cells = Delaunay([[-1.7e308, 0.0], [1.7e308, 0.0]]).voronoi_cells()
+    largest = np.finfo(np.float64).max
+    assert [cell.tolist() for cell in cells] == [[[-largest, -largest], [0.0, -largest], [0.0, largest],
+                                                  [-largest, largest]],
+                                                 [[0.0, -largest], [largest, -largest], [largest, largest],
+                                                  [0.0, largest]]]

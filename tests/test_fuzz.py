@@ -163,9 +163,10 @@ def test_class_assignment_stays_in_the_family_and_the_object_keeps_working(holde
 # --- the array functions of tarvelo -------------------------------------------
 
 ARRAY_POOL = array_pool()
-ARRAY_RESULTS = (np.ndarray, list, tuple, float, int, type(None), OrientationResult, Bbox2) + tuple(CLASSES)
+ARRAY_RESULTS = (np.ndarray, list, tuple, float, int, type(None), OrientationResult, Bbox2,
+                 tarvelo.ConstrainedDelaunay) + tuple(CLASSES)
 ARRAY_REFUSAL = re.compile(
-    r"^(\w+(\[[\d, ]+\])?: |shapes do not broadcast: |kind must be one of )"  # tarvelo's own checks
+    r"^(\w+(\[[\d, ]+\])*: |shapes do not broadcast: |kind must be one of )"  # tarvelo's own checks
     r"|object has no value: its __init__ never ran$|incompatible function arguments"
     r"|got multiple values for argument|got an unexpected keyword argument|missing \d+ required positional argument"
     r"|takes (from \d+ to )?\d+ positional argument")
@@ -179,7 +180,7 @@ def array_snapshot(value):
     return snapshot(value)
 
 
-@pytest.mark.parametrize("name", ARRAY_FUNCTIONS)
+@pytest.mark.parametrize("name", ARRAY_FUNCTIONS + ["ConstrainedDelaunay"])
 @given(data=st.data())
 def test_every_array_function_answers_or_refuses_cleanly(name, data):
     index = st.integers(0, len(ARRAY_POOL) - 1)

@@ -20,6 +20,11 @@ CALLS = {
     "exact orientation": "exact.orientation(np.broadcast_to(np.ones(2), (2**31, 2)), [0, 0], [1, 0])",
     # With the GIL: objects made from rows.
     "points": "tarvelo.points(np.broadcast_to(np.ones(2), (10**8, 2)))",
+    # Without the GIL: insertions, walks to queries, and exact cells.
+    "Delaunay": "tarvelo.Delaunay(np.random.default_rng(0).random((10**7, 2)))",
+    "nearest": "tarvelo.Delaunay(np.ones((9, 2)) * np.arange(9)[:, None] ** [1, 2]).nearest("
+               "np.random.default_rng(0).random((5 * 10**7, 2)))",
+    "voronoi_cells": "tarvelo.Delaunay(np.random.default_rng(0).random((10**6, 2))).voronoi_cells()",
 }
 
 # The child handles SIGINT with Python's own handler even when it was

@@ -187,3 +187,36 @@ def test_triangulations_keep_references_and_memory():
     assert [sys.getrefcount(a) for a in args] == refs
     assert sys.getallocatedblocks() - blocks < CALLS // 40
     assert heap_bytes() - heap < CALLS
+
+
+def constrained_round(points, segments, outer, holes):
+    """A constrained triangulation (with crossings), a polygon's triangles
+    and a mesh made and dropped; and their refusals, native and Python."""
+    tarvelo.ConstrainedDelaunay(points, segments, rings=[outer])
+    tarvelo.triangulate_polygon(outer, holes)
+    tarvelo.mesh(outer, holes, min_angle=20.0, max_area=0.05, seeds=[(5.0, 5.0)])
+    for refused in (lambda: tarvelo.ConstrainedDelaunay(np.array([[0.0, 0.0], [np.nan, 1.0]])),
+                    lambda: tarvelo.ConstrainedDelaunay(points, [[0, len(points)]]),
+                    lambda: tarvelo.triangulate_polygon(outer, [[(0.1, 0.1), (0.4, 0.4), (0.4, 0.1), (0.1, 0.4)]]),
+                    lambda: tarvelo.mesh(outer, min_angle=45.0)):
+        try:
+            refused()
+        except ValueError:
+            pass
+
+
+def test_constrained_triangulations_keep_references_and_memory():
+    rng = np.random.default_rng(5)
+    points = rng.uniform(-1, 1, (40, 2))
+    args = (points, np.arange(40).reshape(-1, 2), np.array([(-1.5, -1.5), (1.5, -1.5), (1.5, 1.5), (-1.5, 1.5)]),
+            [np.array([(-0.5, -0.5), (0.5, -0.5), (0.0, 0.5)])])
+    # The interpreter's free lists of small objects fill over the first rounds.
+    for _ in range(20):
+        constrained_round(*args)
+    refs = [sys.getrefcount(a) for a in args]
+    blocks, heap = sys.getallocatedblocks(), heap_bytes()
+    for _ in range(CALLS // 10):
+        constrained_round(*args)
+    assert [sys.getrefcount(a) for a in args] == refs
+    assert sys.getallocatedblocks() - blocks < CALLS // 40
+    assert heap_bytes() - heap < CALLS

@@ -173,3 +173,23 @@ def test_queries_while_another_thread_inserts_see_a_whole_triangulation():
     for runs in results[1:]:
         for triangle, row in runs:
             assert triangle < final and row < len(shared)
+
+
+def test_threads_building_constrained_triangulations_at_once_agree_with_one():
+    # Large enough that each call runs long without the GIL, so the
+    # triangulations and meshes of different threads overlap.
+    rng = np.random.default_rng(11)
+    points = rng.uniform(-1, 1, (4000, 2))
+    segments = np.arange(400).reshape(-1, 2)
+    angles = np.linspace(0, 2 * np.pi, 300, endpoint=False)
+    outer = np.column_stack((3 * np.cos(angles), 3 * np.sin(angles)))
+    hole = np.column_stack((np.cos(angles[::3]), np.sin(angles[::3])))
+
+    def work(i):
+        cdt = tarvelo.ConstrainedDelaunay(points, segments)
+        meshed = tarvelo.mesh(outer, [hole], min_angle=20.0 + i, max_area=0.005)
+        return [getattr(cdt, name) for name in tarvelo.ConstrainedDelaunay.__slots__] + list(meshed)
+
+    expected = [work(i) for i in range(THREADS)]
+    for result, alone in zip(run_together(work), expected):
+        assert all(np.array_equal(a, b) for a, b in zip(result, alone))

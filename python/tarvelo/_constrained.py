@@ -105,8 +105,11 @@ def _rings(name: str, value: object) -> list[np.ndarray]:
 def _ring_pairs(start: int, count: int) -> np.ndarray:
     """The constraints of a ring of `count` vertices from row `start`: each
     vertex to the next, the last to the first."""
-    first = np.arange(start, start + count, dtype=np.int64)
-    return np.stack((first, np.roll(first, -1)), axis=1)
+    pairs = np.empty((count, 2), dtype=np.int64)
+    pairs[:, 0] = np.arange(start, start + count)
+    pairs[:-1, 1] = pairs[1:, 0]
+    pairs[-1, 1] = start
+    return pairs
 
 
 def _segments(value: object, parts: _Parts, point_count: int) -> np.ndarray:
@@ -174,9 +177,10 @@ class ConstrainedDelaunay:
     (e, 2) and constrained_edges (c, 2) int64, each undirected edge once
     with its smaller row first (constrained_edges: the pieces of the
     constraints); hull (h,) int64, the vertices on the boundary of the
-    convex hull counterclockwise from the smallest row (every vertex on it,
-    those in the middle of a hull edge included; for points on one line its
-    two ends, for one point that point); first_index (n',) int64; is_new
+    convex hull counterclockwise from the lexicographically smallest (every
+    vertex on it, those in the middle of a hull edge included; for points on
+    one line its two ends, for one point that point), as Delaunay's;
+    first_index (n',) int64; is_new
     (n',) bool. Points on one line or fewer than three give no triangles.
     The same input gives the same arrays on every call.
 
@@ -275,8 +279,9 @@ def mesh(outer: RingLike, holes: Sequence[RingLike] = (), *, min_angle: float = 
       documentation guarantees that refinement ends for B <= 0.125, that is
       min_angle up to about 20.7 degrees. Up to 30 is accepted and usually
       ends, but is not guaranteed to (Ctrl-C interrupts it); more is refused.
-      Triangles at input angles smaller than min_angle may keep a smaller
-      angle, which no refinement can remove.
+      Near input angles smaller than 60 degrees, triangles may keep angles
+      below min_angle: the library protects such corners (its clusters)
+      rather than refine them without end.
     - max_edge: a triangle with an edge longer than it is bad (the library's
       size bound, Delaunay_mesh_size_criteria_2).
     - max_area: a triangle of larger area is bad, as the `a` switch of

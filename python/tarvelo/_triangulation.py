@@ -13,7 +13,7 @@ import tarvelo_core as core
 from numpy.typing import ArrayLike, NDArray
 
 from tarvelo import _triangulations
-from tarvelo._arguments import POINTS, WEIGHTED_POINTS, Layout, broadcast
+from tarvelo._arguments import BOXES, POINTS, WEIGHTED_POINTS, Layout, as_rows, broadcast
 from tarvelo._operations import to_array
 from tarvelo.exact import _refusal
 
@@ -23,7 +23,8 @@ WeightedPointsLike: TypeAlias = ArrayLike | Sequence[core.WeightedPoint2]
 BboxLike: TypeAlias = core.Bbox2 | Sequence[float] | ArrayLike
 
 # The default box of the cells: the points' bounding box with this fraction
-# of its larger side added on every side (1.0 when all points are equal).
+# of its larger side added on every side (1.0 when all points are equal),
+# within the finite doubles.
 _CELL_MARGIN = 0.1
 
 
@@ -61,22 +62,18 @@ def _box(bbox: object, points: np.ndarray) -> tuple[float, float, float, float]:
     if bbox is None:
         if len(points) == 0:
             return (-1.0, -1.0, 1.0, 1.0)
-        low, high = points[:, :2].min(axis=0), points[:, :2].max(axis=0)
-        side = float(max(high[0] - low[0], high[1] - low[1]))
+        xmin, ymin = (float(v) for v in points[:, :2].min(axis=0))
+        xmax, ymax = (float(v) for v in points[:, :2].max(axis=0))
+        side = max(xmax - xmin, ymax - ymin)
         margin = _CELL_MARGIN * side if side > 0 else 1.0
-        return (float(low[0]) - margin, float(low[1]) - margin, float(high[0]) + margin, float(high[1]) + margin)
-    if isinstance(bbox, core.Bbox2):
-        values = (bbox.xmin, bbox.ymin, bbox.xmax, bbox.ymax)
-    else:
-        if isinstance(bbox, (str, bytes)):
-            raise TypeError(f"bbox: expected a Bbox2 or (xmin, ymin, xmax, ymax), got {type(bbox).__name__}")
-        try:
-            array = np.asarray(bbox, dtype=np.float64)
-        except (TypeError, ValueError):
-            raise TypeError(f"bbox: expected a Bbox2 or (xmin, ymin, xmax, ymax), got {type(bbox).__name__}") from None
-        if array.shape != (4,):
-            raise ValueError(f"bbox: expected (xmin, ymin, xmax, ymax), got an array of shape {array.shape}")
-        values = (float(array[0]), float(array[1]), float(array[2]), float(array[3]))
+        # Points near the largest doubles: the box stops at them.
+        largest = float(np.finfo(np.float64).max)
+        return (max(xmin - margin, -largest), max(ymin - margin, -largest), min(xmax + margin, largest),
+                min(ymax + margin, largest))
+    array = as_rows("bbox", bbox, BOXES)
+    if array.shape != (4,):
+        raise ValueError(f"bbox: expected one box (xmin, ymin, xmax, ymax), got an array of shape {array.shape}")
+    values = (float(array[0]), float(array[1]), float(array[2]), float(array[3]))
     xmin, ymin, xmax, ymax = values
     if not all(np.isfinite(values)):
         raise ValueError(f"bbox: the bounds must be finite, got {values}")

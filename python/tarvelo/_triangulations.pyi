@@ -1,6 +1,4 @@
-"""Triangulations of tarvelo; use them through its classes and functions
-(tarvelo.Delaunay, tarvelo.ConstrainedDelaunay, tarvelo.mesh, ...), which
-check the arguments."""
+"""Triangulations of tarvelo; use them through its classes, which check the arguments."""
 
 import numpy as np
 from numpy.typing import NDArray

@@ -22,12 +22,12 @@
 #include <pybind11/pybind11.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <numeric>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -36,30 +36,26 @@
 #include "rows/loops.hpp"
 #include "rows/records.hpp"
 #include "rows/row_errors.hpp"
+#include "triangulations/bad_faces.hpp"
 #include "triangulations/crossing_traits.hpp"
 #include "triangulations/domain_marking.hpp"
 #include "triangulations/registry.hpp"
+#include "triangulations/triangulation_arrays.hpp"
 
 namespace triangulations {
 namespace {
 
-namespace py = pybind11;
-
-// A vertex's row in the points: the first row of its point, or -1 for a
-// vertex the triangulation made (a crossing, a Steiner point) until it gets
-// its row after the input's.
-struct VertexRow {
-    std::int64_t index = -1;
-};
-
 using Traits = CrossingTraits;
 using Point = Traits::Point_2;
-using Vb = CGAL::Triangulation_vertex_base_with_info_2<VertexRow, Traits>;
-// The face's row among the triangles, and the mesher's in-domain mark.
-using Fb = CGAL::Delaunay_mesh_face_base_2<
+// A vertex's row in the points (the first row of its point; the vertices
+// the triangulation made follow the input's rows), a face's row among the
+// triangles (triangulation_arrays.hpp), the mesher's in-domain mark and the
+// face's mark in the mesher's queue of bad faces (bad_faces.hpp).
+using Vb = CGAL::Triangulation_vertex_base_with_info_2<index_t, Traits>;
+using Fb = QueueMarkedFace<CGAL::Delaunay_mesh_face_base_2<
     Traits, CGAL::Constrained_Delaunay_triangulation_face_base_2<
                 Traits, CGAL::Constrained_triangulation_face_base_2<
-                            Traits, CGAL::Triangulation_face_base_with_info_2<std::int64_t, Traits>>>>;
+                            Traits, CGAL::Triangulation_face_base_with_info_2<index_t, Traits>>>>>;
 using Tds = CGAL::Triangulation_data_structure_2<Vb, Fb>;
 using CDT = CGAL::Constrained_Delaunay_triangulation_2<Traits, Tds, CGAL::Exact_predicates_tag>;
 using Vertex_handle = CDT::Vertex_handle;
@@ -70,7 +66,7 @@ using Face_handle = CDT::Face_handle;
 constexpr std::size_t insertions_per_look = 64;
 
 using Points = py::array_t<double, py::array::c_style>;
-using Indices = py::array_t<std::int64_t, py::array::c_style>;
+using Indices = py::array_t<index_t, py::array::c_style>;
 
 // The refusals' operands: a point row, a ring (its index), a seed row.
 constexpr int point_operand = 0, ring_operand = 1, seed_operand = 2;
@@ -87,14 +83,14 @@ std::vector<Point> read_points(const Points &rows, int operand) {
     return points;
 }
 
-// A float64 or int64 array owning `values` (no copy), of the given shape.
-template <class T>
-py::array owned_array(std::vector<T> &&values, std::vector<py::ssize_t> shape) {
-    if (values.empty()) return py::array_t<T>(shape);
-    auto held = std::make_unique<std::vector<T>>(std::move(values));
-    const py::capsule owner(held.get(), [](void *p) { delete static_cast<std::vector<T> *>(p); });
-    const T *data = held.release()->data();
-    return py::array_t<T>(shape, data, owner);
+// A float64 array owning `values` (no copy), of the given shape (the
+// indices' arrays are index_rows', triangulation_arrays.hpp).
+py::array owned_array(std::vector<double> &&values, std::vector<py::ssize_t> shape) {
+    if (values.empty()) return py::array_t<double>(shape);
+    auto held = std::make_unique<std::vector<double>>(std::move(values));
+    const py::capsule owner(held.get(), [](void *p) { delete static_cast<std::vector<double> *>(p); });
+    const double *data = held.release()->data();
+    return py::array_t<double>(shape, data, owner);
 }
 
 // A triangulation of the points with the constraints between them, and for
@@ -106,11 +102,11 @@ struct Built {
 };
 
 // The points inserted in CGAL's spatial order (as its range insertion does,
-// whose random shuffle is seeded the same on every call), each vertex
-// keeping the smallest row of its point; then the constraints, in their
-// order, as CGAL's insert_constraints does with indices. A constraint
-// between two rows of one point is no segment and is left out.
-void build(Built &built, const std::vector<Point> &points, const std::int64_t *constraints,
+// whose random shuffle is seeded the same on every call); then the
+// constraints, in their order, as CGAL's insert_constraints does with
+// indices. A constraint between two rows of one point is no segment and is
+// left out.
+void build(Built &built, const std::vector<Point> &points, const index_t *constraints,
            std::size_t constraint_count, loops::Interruptions &interruptions) {
     CDT &cdt = built.cdt;
     built.input_rows = points.size();
@@ -123,8 +119,6 @@ void build(Built &built, const std::vector<Point> &points, const std::int64_t *c
     for (std::size_t k = 0; k < order.size(); ++k) {
         const std::size_t i = order[k];
         const Vertex_handle v = cdt.insert(points[i], hint);
-        std::int64_t &row = v->info().index;
-        if (row < 0 || static_cast<std::int64_t>(i) < row) row = static_cast<std::int64_t>(i);
         built.vertices[i] = v;
         hint = v->face();
         if ((k + 1) % insertions_per_look == 0) interruptions.look();
@@ -137,64 +131,26 @@ void build(Built &built, const std::vector<Point> &points, const std::int64_t *c
     }
 }
 
-// Rows for the vertices the triangulation made, after the input's, in the
-// order of its vertex container (the same for the same input); their
-// coordinates, appended to `coordinates`.
-void number_new_vertices(Built &built, std::vector<double> &coordinates) {
-    std::int64_t next = static_cast<std::int64_t>(built.input_rows);
+// Each vertex's row, once the triangulation is made: the first input row
+// of its point, or for a vertex the triangulation made (a crossing, a
+// Steiner point) a row after the input's, in the order of its vertex
+// container (the same for the same input), whose coordinates are appended
+// to `coordinates`. (The triangulation never removes a vertex, so the input
+// rows' vertices are still theirs.)
+void number_vertices(Built &built, std::vector<double> &coordinates) {
+    for (const Vertex_handle v : built.cdt.finite_vertex_handles()) v->info() = -1;
+    for (std::size_t i = 0; i < built.input_rows; ++i)
+        if (built.vertices[i]->info() < 0) built.vertices[i]->info() = static_cast<index_t>(i);
+    index_t next = static_cast<index_t>(built.input_rows);
     for (const Vertex_handle v : built.cdt.finite_vertex_handles()) {
-        if (v->info().index >= 0) continue;
-        v->info().index = next++;
+        if (v->info() >= 0) continue;
+        v->info() = next++;
         coordinates.push_back(v->point().x());
         coordinates.push_back(v->point().y());
     }
 }
 
-std::int64_t row_of(const Vertex_handle v) { return v->info().index; }
-
-// An undirected edge as its two rows, the smaller first.
-void push_edge(std::vector<std::int64_t> &out, const CDT::Edge &e) {
-    const std::int64_t a = row_of(e.first->vertex(CDT::cw(e.second)));
-    const std::int64_t b = row_of(e.first->vertex(CDT::ccw(e.second)));
-    out.push_back(std::min(a, b));
-    out.push_back(std::max(a, b));
-}
-
-// The vertices joined to the infinite vertex: in dimension 2 the boundary
-// of the convex hull counterclockwise, every vertex on it included; in
-// dimension 1 the two ends of the line; in dimension 0 the one point. Each
-// starts from its smallest row.
-std::vector<std::int64_t> hull_rows(const CDT &cdt) {
-    std::vector<std::int64_t> hull;
-    if (cdt.dimension() < 0) return hull;
-    if (cdt.dimension() == 0) return {row_of(cdt.finite_vertices_begin())};
-    if (cdt.dimension() == 1) {
-        std::vector<std::int64_t> ends;
-        auto v = cdt.incident_vertices(cdt.infinite_vertex()), done = v;
-        do {
-            ends.push_back(row_of(v));
-        } while (++v != done);
-        std::sort(ends.begin(), ends.end());
-        return ends;
-    }
-    // An infinite face (inf, a, b), counterclockwise, holds the hull edge
-    // b -> a: the hull runs counterclockwise from b to a.
-    std::unordered_map<std::int64_t, std::int64_t> next;
-    auto f = cdt.incident_faces(cdt.infinite_vertex()), done = f;
-    std::int64_t start = -1;
-    do {
-        const int i = f->index(cdt.infinite_vertex());
-        const std::int64_t from = row_of(f->vertex(CDT::cw(i)));
-        next[from] = row_of(f->vertex(CDT::ccw(i)));
-        if (start < 0 || from < start) start = from;
-    } while (++f != done);
-    std::int64_t row = start;
-    do {
-        hull.push_back(row);
-        row = next.at(row);
-    } while (row != start);
-    return hull;
-}
+index_t row_of(const Vertex_handle v) { return v->info(); }
 
 // Everything a ConstrainedDelaunay holds, as arrays: points (n', 2) (the
 // input's rows, then the vertices made at crossings), triangles (m, 3)
@@ -205,7 +161,7 @@ std::vector<std::int64_t> hull_rows(const CDT &cdt) {
 py::tuple constrained_delaunay(const Points &rows, const Indices &constraints) {
     const std::vector<Point> points = read_points(rows, point_operand);
     std::vector<double> coordinates(rows.data(), rows.data() + 2 * points.size());
-    std::vector<std::int64_t> triangles, neighbors, edges, constrained, hull, first_index;
+    std::vector<index_t> triangles, neighbors, edges, constrained, hull, first_index;
     {
         py::gil_scoped_release free;
         const gmp_memory::Computation computation;
@@ -213,49 +169,43 @@ py::tuple constrained_delaunay(const Points &rows, const Indices &constraints) {
         Built built;
         build(built, points, constraints.data(), static_cast<std::size_t>(constraints.shape(0)), interruptions);
         CDT &cdt = built.cdt;
-        number_new_vertices(built, coordinates);
-        const std::size_t row_count = coordinates.size() / 2;
-        first_index.resize(row_count);
+        number_vertices(built, coordinates);
+        first_index.resize(coordinates.size() / 2);
         for (std::size_t i = 0; i < built.input_rows; ++i) first_index[i] = row_of(built.vertices[i]);
         std::iota(first_index.begin() + static_cast<std::ptrdiff_t>(built.input_rows), first_index.end(),
-                  static_cast<std::int64_t>(built.input_rows));
-        if (cdt.dimension() == 2) {
-            std::int64_t face_row = 0;
-            for (const Face_handle f : cdt.finite_face_handles()) f->info() = face_row++;
-            triangles.reserve(3 * static_cast<std::size_t>(face_row));
-            neighbors.reserve(3 * static_cast<std::size_t>(face_row));
-            for (const Face_handle f : cdt.finite_face_handles()) {
-                for (int i = 0; i < 3; ++i) {
-                    triangles.push_back(row_of(f->vertex(i)));
-                    const Face_handle n = f->neighbor(i);
-                    neighbors.push_back(cdt.is_infinite(n) ? -1 : n->info());
-                }
-            }
-        }
+                  static_cast<index_t>(built.input_rows));
+        const index_t faces = number_faces(cdt);
+        triangles = triangles_of(cdt, faces);
+        neighbors = neighbors_of(cdt, faces);
+        edges = edges_of(cdt, faces);
+        hull = hull_of(cdt);
         for (const CDT::Edge &e : cdt.finite_edges()) {
-            push_edge(edges, e);
-            if (cdt.is_constrained(e)) push_edge(constrained, e);
+            if (!cdt.is_constrained(e)) continue;
+            const index_t a = row_of(e.first->vertex(CDT::cw(e.second)));
+            const index_t b = row_of(e.first->vertex(CDT::ccw(e.second)));
+            constrained.push_back(std::min(a, b));
+            constrained.push_back(std::max(a, b));
         }
-        hull = hull_rows(cdt);
         computation.done();
     }
-    const auto rows_of = [](std::vector<std::int64_t> &&values, py::ssize_t width) {
-        const py::ssize_t count = static_cast<py::ssize_t>(values.size()) / width;
-        return owned_array(std::move(values), {count, width});
-    };
     const py::ssize_t row_count = static_cast<py::ssize_t>(first_index.size());
-    const py::ssize_t hull_count = static_cast<py::ssize_t>(hull.size());
-    return py::make_tuple(owned_array(std::move(coordinates), {row_count, 2}), rows_of(std::move(triangles), 3),
-                          rows_of(std::move(neighbors), 3), rows_of(std::move(edges), 2),
-                          owned_array(std::move(hull), {hull_count}), rows_of(std::move(constrained), 2),
-                          owned_array(std::move(first_index), {row_count}));
+    return py::make_tuple(owned_array(std::move(coordinates), {row_count, 2}), index_rows(std::move(triangles), 3),
+                          index_rows(std::move(neighbors), 3), index_rows(std::move(edges), 2),
+                          index_rows(std::move(hull), 1), index_rows(std::move(constrained), 2),
+                          index_rows(std::move(first_index), 1));
 }
 
 // The library's size criteria (a bound on the squared sine of the smallest
 // angle, and on the longest edge) and a bound on the area, as the `a` switch
 // of Shewchuk's Triangle: a triangle larger than it is as bad as one with an
-// edge too long (IMPERATIVELY_BAD), and the larger its ratio to the bound
-// the sooner it is split, as the library orders edges too long.
+// edge too long (IMPERATIVELY_BAD), with the ratio of its area to the bound
+// as its size. The library splits the triangles of larger size first; here
+// a size above 1 is rounded up to a power of two, so that the triangles of
+// one class are split in the order they were made (the queue keeps equal
+// qualities in that order): the next triangle split is then mostly one just
+// made, near the last point inserted, where the triangulation's memory is
+// warm. On a domain of 10**5 vertices meshed into 6 * 10**5 points that took
+// the refinement from 4.9 s to 2.7 s. Which triangles are bad is unchanged.
 class MeshCriteria : public CGAL::Delaunay_mesh_size_criteria_2<CDT> {
     using Base = CGAL::Delaunay_mesh_size_criteria_2<CDT>;
 
@@ -276,14 +226,22 @@ public:
         using Base::Is_bad::operator();
 
         CGAL::Mesh_2::Face_badness operator()(const Face_handle &fh, Quality &q) const {
-            const CGAL::Mesh_2::Face_badness badness = Base::Is_bad::operator()(fh, q);
-            if (area_bound_ == 0) return badness;
-            const double area = this->traits.compute_area_2_object()(fh->vertex(0)->point(), fh->vertex(1)->point(),
-                                                                     fh->vertex(2)->point());
-            if (!(area > area_bound_)) return badness;
-            q.first = 1;
-            q.second = std::max(q.second, area / area_bound_);
-            return CGAL::Mesh_2::IMPERATIVELY_BAD;
+            CGAL::Mesh_2::Face_badness badness = Base::Is_bad::operator()(fh, q);
+            if (area_bound_ > 0) {
+                const double area = this->traits.compute_area_2_object()(
+                    fh->vertex(0)->point(), fh->vertex(1)->point(), fh->vertex(2)->point());
+                if (area > area_bound_) {
+                    q.first = 1;
+                    q.second = std::max(q.second, area / area_bound_);
+                    badness = CGAL::Mesh_2::IMPERATIVELY_BAD;
+                }
+            }
+            if (q.second > 1) {
+                int exponent;
+                const double fraction = std::frexp(q.second, &exponent);
+                if (fraction != 0.5) q.second = std::ldexp(1.0, exponent);
+            }
+            return badness;
         }
 
     private:
@@ -295,6 +253,21 @@ public:
 private:
     double area_bound_;
 };
+
+}  // namespace
+}  // namespace triangulations
+
+// The mesher's bad faces of our triangulation: in a hash table by address,
+// in the library's order of quality (triangulations/bad_faces.hpp).
+namespace CGAL {
+template <class Face_compare, class Reverse_compare>
+class Double_map<triangulations::Face_handle, triangulations::MeshCriteria::Quality, Face_compare, Reverse_compare>
+    : public triangulations::BadFaceQueue<triangulations::Face_handle, triangulations::MeshCriteria::Quality,
+                                          Reverse_compare> {};
+}  // namespace CGAL
+
+namespace triangulations {
+namespace {
 
 using Mesher = CGAL::Delaunay_mesher_2<CDT, MeshCriteria>;
 
@@ -318,8 +291,8 @@ py::tuple triangulate_domain(const Points &rows, const Indices &starts, const Po
     const std::vector<Point> points = read_points(rows, point_operand);
     const std::vector<Point> seeds = read_points(seed_rows, seed_operand);
     std::vector<double> coordinates(rows.data(), rows.data() + 2 * points.size());
-    std::vector<std::int64_t> triangles;
-    const std::int64_t *start = starts.data();
+    std::vector<index_t> triangles;
+    const index_t *start = starts.data();
     const std::size_t ring_count = static_cast<std::size_t>(starts.shape(0)) - 1;
     {
         py::gil_scoped_release free;
@@ -333,10 +306,10 @@ py::tuple triangulate_domain(const Points &rows, const Indices &starts, const Po
                                    static_cast<loops::index_t>(r)};
             interruptions.look();
         }
-        std::vector<std::int64_t> constraints;
+        std::vector<index_t> constraints;
         constraints.reserve(2 * points.size());
         for (std::size_t r = 0; r < ring_count; ++r) {
-            for (std::int64_t i = start[r]; i < start[r + 1]; ++i) {
+            for (index_t i = start[r]; i < start[r + 1]; ++i) {
                 constraints.push_back(i);
                 constraints.push_back(i + 1 < start[r + 1] ? i + 1 : start[r]);
             }
@@ -354,7 +327,7 @@ py::tuple triangulate_domain(const Points &rows, const Indices &starts, const Po
                     if (step % steps_per_look == 0) interruptions.look();
             }
         }
-        number_new_vertices(built, coordinates);
+        number_vertices(built, coordinates);
         if (cdt.dimension() == 2) {
             for (const Face_handle f : cdt.finite_face_handles()) {
                 if (!f->is_in_domain()) continue;
@@ -364,17 +337,15 @@ py::tuple triangulate_domain(const Points &rows, const Indices &starts, const Po
         computation.done();
     }
     const py::ssize_t row_count = static_cast<py::ssize_t>(coordinates.size() / 2);
-    const py::ssize_t triangle_count = static_cast<py::ssize_t>(triangles.size() / 3);
-    return py::make_tuple(owned_array(std::move(coordinates), {row_count, 2}),
-                          owned_array(std::move(triangles), {triangle_count, 3}));
+    return py::make_tuple(owned_array(std::move(coordinates), {row_count, 2}), index_rows(std::move(triangles), 3));
 }
 
 }  // namespace
-
-void register_constrained(py::module_ &m) {
-    m.def("constrained_delaunay", &constrained_delaunay, py::arg("points"), py::arg("constraints"));
-    m.def("triangulate_domain", &triangulate_domain, py::arg("points"), py::arg("ring_starts"), py::arg("seeds"),
-          py::arg("refine"), py::arg("shape_bound"), py::arg("edge_bound"), py::arg("area_bound"));
-}
-
 }  // namespace triangulations
+
+void register_constrained(pybind11::module_ &m) {
+    namespace py = pybind11;
+    m.def("constrained_delaunay", &triangulations::constrained_delaunay, py::arg("points"), py::arg("constraints"));
+    m.def("triangulate_domain", &triangulations::triangulate_domain, py::arg("points"), py::arg("ring_starts"),
+          py::arg("seeds"), py::arg("refine"), py::arg("shape_bound"), py::arg("edge_bound"), py::arg("area_bound"));
+}

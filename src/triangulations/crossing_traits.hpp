@@ -28,7 +28,7 @@
 
 namespace triangulations {
 
-using exact_rules::Epick;
+using Epick = CGAL::Exact_predicates_inexact_constructions_kernel;
 using exact_rules::Rational;
 
 // The library answers an intersection with a boost::variant up to CGAL 5.x

@@ -46,6 +46,15 @@ struct DelaunayKind {
     static const Site &query_site(const Point &q) { return q; }
     static bool hidden(const Tr::Vertex_handle &) { return false; }
     static std::array<double, 3> weighted(const Site &p) { return {p.x(), p.y(), 0.0}; }
+    // The Voronoi vertex of a face, exact; and whether a neighbour has the
+    // same one (the four points cocircular, not perturbed).
+    static RationalPoint dual(const Tr::Face_handle &f) {
+        const auto point = [&](int i) { return RationalPoint(f->vertex(i)->point().x(), f->vertex(i)->point().y()); };
+        return Rational().construct_circumcenter_2_object()(point(0), point(1), point(2));
+    }
+    static bool same_dual(const Tr &tr, const Tr::Face_handle &f, const Tr::Face_handle &g) {
+        return tr.side_of_oriented_circle(f, g->vertex(g->index(f))->point(), false) == CGAL::ON_ORIENTED_BOUNDARY;
+    }
     static double *write(const Site &p, double *out) {
         out[0] = p.x();
         out[1] = p.y();
@@ -84,6 +93,18 @@ struct RegularKind {
     static Site query_site(const Point &q) { return Site(q); }
     static bool hidden(const Tr::Vertex_handle &v) { return v->is_hidden(); }
     static std::array<double, 3> weighted(const Site &p) { return {p.x(), p.y(), p.weight()}; }
+    // The power diagram's vertex of a face (its weighted circumcentre),
+    // exact; and whether a neighbour has the same one (not perturbed).
+    static RationalPoint dual(const Tr::Face_handle &f) {
+        const auto point = [&](int i) {
+            const Site &p = f->vertex(i)->point();
+            return Rational::Weighted_point_2(RationalPoint(p.x(), p.y()), p.weight());
+        };
+        return Rational().construct_weighted_circumcenter_2_object()(point(0), point(1), point(2));
+    }
+    static bool same_dual(const Tr &tr, const Tr::Face_handle &f, const Tr::Face_handle &g) {
+        return tr.power_test(f, g->vertex(g->index(f))->point(), false) == CGAL::ON_ORIENTED_BOUNDARY;
+    }
     static double *write(const Site &p, double *out) {
         out[0] = p.x();
         out[1] = p.y();

@@ -12,8 +12,8 @@
 
 PYBIND11_MODULE(_triangulations, m) {
     gmp_memory::use_installed();
-    m.doc() = "Triangulations of tarvelo; use them through its classes and functions, which check the arguments.";
+    m.doc() = "Triangulations of tarvelo; use them through its classes, which check the arguments.";
     rows::register_bad_row(m, "tarvelo._triangulations.BadRow");
     register_point_triangulations(m);
-    triangulations::register_constrained(m);
+    register_constrained(m);
 }

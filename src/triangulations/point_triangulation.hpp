@@ -33,6 +33,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <numeric>
@@ -415,6 +416,7 @@ public:
             loops::Interruptions interruptions(false);
             cells.offsets.push_back(0);
             std::vector<std::array<double, 3>> neighbours;
+            std::vector<std::array<double, 2>> duals(static_cast<std::size_t>(s.faces), unknown_dual());
             for (std::size_t i = 0; i < n; ++i) {
                 const std::size_t first = static_cast<std::size_t>(s.first[i]);
                 if (first != i) {
@@ -423,7 +425,7 @@ public:
                         const double value = cells.vertices[static_cast<std::size_t>(k)];
                         cells.vertices.push_back(value);
                     }
-                } else if (!Kind::hidden(s.vertex[i])) {
+                } else if (!Kind::hidden(s.vertex[i]) && !dual_cell(s.tr, s.vertex[i], box, duals, cells.vertices)) {
                     neighbours.clear();
                     for (index_t k = start[i]; k < start[i + 1]; ++k)
                         neighbours.push_back(Kind::weighted(s.sites[static_cast<std::size_t>(ends[static_cast<std::size_t>(k)])]));
@@ -444,6 +446,52 @@ public:
     }
 
 private:
+    static std::array<double, 2> unknown_dual() {
+        return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+    }
+
+    // The cell of a vertex inside the hull whose every cell vertex lies
+    // inside the box: the duals of its faces (circumcentres, weighted for
+    // the regular triangulation) in the order of the faces around it, which
+    // is counterclockwise, one for each run of faces with the same dual
+    // (cocircular points, told by CGAL's unperturbed circle or power test).
+    // Each dual is computed exactly once for all the cells that share it
+    // and rounded once (duals, by face). The same polygon as cell_of's, as
+    // long as the rounded values decide: a dual rounded strictly inside the
+    // box is inside it (rounding to nearest is monotone, and the box's
+    // bounds are doubles), and a smallest rounded vertex whose x no other
+    // shares is the smallest vertex. False, with nothing written, when they
+    // do not: cell_of then cuts the box.
+    static bool dual_cell(const Tr &tr, const Vertex_handle &v, const std::array<double, 4> &box,
+                          std::vector<std::array<double, 2>> &duals, std::vector<double> &out) {
+        if (tr.dimension() < 2) return false;
+        std::vector<Face_handle> ring;
+        auto f = tr.incident_faces(v), end = f;
+        do {
+            if (tr.is_infinite(f)) return false;
+            ring.push_back(f);
+        } while (++f != end);
+        std::vector<std::array<double, 2>> corners;
+        for (std::size_t k = 0; k < ring.size(); ++k) {
+            const Face_handle &g = ring[k], &next = ring[(k + 1) % ring.size()];
+            if (Kind::same_dual(tr, g, next)) continue;
+            std::array<double, 2> &dual = duals[static_cast<std::size_t>(g->info())];
+            if (dual[0] != dual[0]) {
+                const RationalPoint exact = Kind::dual(g);
+                dual = {rows::nearest_double(exact.x()), rows::nearest_double(exact.y())};
+            }
+            if (!(box[0] < dual[0] && dual[0] < box[2] && box[1] < dual[1] && dual[1] < box[3])) return false;
+            corners.push_back(dual);
+        }
+        if (corners.size() < 3) return false;
+        const auto first = std::min_element(corners.begin(), corners.end());
+        if (std::count_if(corners.begin(), corners.end(), [&](const auto &c) { return c[0] == (*first)[0]; }) > 1)
+            return false;
+        std::rotate(corners.begin(), first, corners.end());
+        for (const auto &c : corners) out.insert(out.end(), c.begin(), c.end());
+        return true;
+    }
+
     template <class Export>
     py::array exported(Export make, py::ssize_t width) const {
         const std::shared_lock lock = shared_lock();

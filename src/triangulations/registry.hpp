@@ -7,9 +7,6 @@
 // delaunay.cpp: tarvelo.Delaunay and tarvelo.RegularTriangulation.
 void register_point_triangulations(pybind11::module_ &m);
 
-// constrained.cpp: tarvelo.ConstrainedDelaunay, triangulate_polygon and mesh.
-namespace triangulations {
-
+// constrained.cpp: tarvelo.ConstrainedDelaunay, tarvelo.triangulate_polygon
+// and tarvelo.mesh.
 void register_constrained(pybind11::module_ &m);
-
-}  // namespace triangulations
