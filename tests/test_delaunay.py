@@ -326,7 +326,7 @@ def test_a_refused_insert_changes_nothing():
     t = Delaunay([[0, 0], [1, 0], [0, 1]])
     with pytest.raises(ValueError):
         t.insert([[2, 2], [np.nan, 0]])
-    assert len(t) == 3 and t.triangles.tolist() == [[0, 1, 2]] or len(t.triangles) == 1
+    assert len(t) == 3 and t.points.shape == (3, 2) and len(t.triangles) == 1 and t.first_index.tolist() == [0, 1, 2]
 
 
 def test_native_objects_refuse_pickling():
