@@ -45,14 +45,16 @@ native-test: native-build
 # memory floor, written to build/bench/arrays.json; then tarvelo.exact against
 # the double formulas and shapely, written to build/bench/exact.json; then
 # convex hulls, polygon point location and exact polygon areas against shapely
-# and numpy, written to build/bench/polygons.json. Slow, so
-# not part of test.
+# and numpy, written to build/bench/polygons.json; then the triangulations and
+# meshes against scipy.spatial, Triangle and shapely, written to
+# build/bench/triangulations.json. Slow, so not part of test.
 bench: setup
 	@bench/prepare.sh
 	.venv/bin/python bench/run.py
 	.venv/bin/python bench/arrays.py
 	.venv/bin/python bench/exact.py
 	.venv/bin/python bench/polygons.py
+	.venv/bin/python bench/triangulations.py
 
 # The binary wheel, repaired by auditwheel to a manylinux tag, in
 # build/wheel/dist (not part of `make test`): built in the set-up's build

@@ -174,3 +174,110 @@ def test_point_cloud_in_chunks_counts_what_one_call_counts(example):
     out = run_example("point_cloud", points, chunk)
     assert out.startswith(f"{points} points: {inside} inside, {boundary} on the boundary, {outside} outside; ")
     assert "speed-up" in out
+
+
+def shoelace(ring):
+    """Twice the signed area of a ring of doubles, exactly."""
+    xy = [(Fraction(x), Fraction(y)) for x, y in ring.tolist()]
+    return sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1) in zip(xy, xy[1:] + xy[:1]))
+
+
+def in_circle(a, b, c, d):
+    """The exact in-circle determinant: positive when d lies inside the circle
+    through the counterclockwise a, b, c."""
+    rows = [[Fraction(p[0]) - Fraction(d[0]), Fraction(p[1]) - Fraction(d[1])] for p in (a, b, c)]
+    lifted = [x * x + y * y for x, y in rows]
+    (ax, ay), (bx, by), (cx, cy) = rows
+    return (ax * (by * lifted[2] - lifted[1] * cy) - ay * (bx * lifted[2] - lifted[1] * cx)
+            + lifted[0] * (bx * cy - by * cx))
+
+
+def test_voronoi_picture_and_its_delaunay_triangles(example, tmp_path):
+    points = example("convex_hull").scattered_points(40, seed=2026)
+    triangulation = tarvelo.Delaunay(points)
+    rows = points.tolist()
+    for triangle in triangulation.triangles.tolist():
+        a, b, c = (rows[i] for i in triangle)
+        assert shoelace(np.array([a, b, c])) > 0
+        assert all(in_circle(a, b, c, rows[i]) <= 0 for i in range(len(rows)) if i not in triangle)
+    assert len(triangulation.triangles) == 2 * len(rows) - 2 - len(tarvelo.convex_hull(points))
+    root, out = draw("voronoi", tmp_path)
+    drawn = groups(root)
+    assert len(outlines(drawn["cells"])) == len(rows) and markers(drawn["sites"]) == len(rows)
+    assert outlines(drawn["triangulation"]) == [2] * len(triangulation.edges)
+    assert out.startswith(f"{len(triangulation.triangles)} triangles and {len(rows)} Voronoi cells of "
+                          f"{len(rows)} points")
+
+
+def test_voronoi_cells_are_nearest_to_their_own_point(example):
+    points = example("convex_hull").scattered_points(40, seed=2026)
+    cells = tarvelo.Delaunay(points).voronoi_cells(example("voronoi").BOX)
+    for site, cell in zip(points, cells):
+        distances = ((cell[:, None, :] - points[None, :, :]) ** 2).sum(axis=2)
+        own = ((cell - site) ** 2).sum(axis=1)
+        assert np.all(own <= distances.min(axis=1) * (1 + 1e-12) + 1e-12)  # vertices are rounded once
+    box_area = Fraction(116) * Fraction(76)
+    assert sum(shoelace(cell) for cell in cells) / 2 == pytest.approx(box_area, rel=1e-12)
+
+
+def smallest_angle_at_least(corners, degrees):
+    """Whether every angle of the triangle reaches `degrees`, tested exactly on
+    the corners' values against cos^2 of the angle (a double, hence the
+    slack of 1e-12)."""
+    bound = Fraction(np.cos(np.radians(degrees)) ** 2) * (1 - Fraction(1, 10**12))
+    xy = [(Fraction(x), Fraction(y)) for x, y in corners]
+    for i in range(3):
+        (ox, oy), (px, py), (qx, qy) = xy[i], xy[i - 1], xy[(i + 1) % 3]
+        ux, uy, vx, vy = px - ox, py - oy, qx - ox, qy - oy
+        dot = ux * vx + uy * vy
+        if dot > 0 and dot * dot > bound * (ux * ux + uy * uy) * (vx * vx + vy * vy):
+            return False
+    return True
+
+
+def test_polygon_mesh_picture_and_its_triangles(example, tmp_path):
+    module = example("polygon_mesh")
+    domain = abs(shoelace(module.OUTER)) - sum(abs(shoelace(hole)) for hole in module.HOLES)
+    points, triangles = tarvelo.triangulate_polygon(module.OUTER, module.HOLES)
+    vertices = len(module.OUTER) + sum(map(len, module.HOLES))
+    assert len(points) == vertices and len(triangles) == vertices + 2 * len(module.HOLES) - 2
+    areas = [shoelace(corners) for corners in points[triangles]]
+    assert all(area > 0 for area in areas) and sum(areas) == domain  # they tile the domain
+    mesh_points, mesh_triangles = tarvelo.mesh(module.OUTER, module.HOLES, min_angle=module.MIN_ANGLE,
+                                               max_area=module.MAX_AREA)
+    areas = [shoelace(corners) for corners in mesh_points[mesh_triangles]]
+    assert all(0 < area <= 2 * Fraction(module.MAX_AREA) * (1 + Fraction(1, 10**12)) for area in areas)
+    assert float(sum(areas)) == pytest.approx(float(domain), rel=1e-12)  # points on the rings are rounded
+    assert all(smallest_angle_at_least(corners.tolist(), module.MIN_ANGLE) for corners in mesh_points[mesh_triangles])
+    root, out = draw("polygon_mesh", tmp_path)
+    drawn = groups(root)
+    assert outlines(drawn["mesh-faces"]) == [3] * len(mesh_triangles)
+    assert len(outlines(drawn["triangulation"])) == (3 * len(triangles) + vertices) // 2
+    assert out.startswith(f"{len(triangles)} triangles without new points; the mesh: {len(mesh_points)} points, "
+                          f"{len(mesh_triangles)} triangles")
+
+
+def power(point, weighted):
+    x, y, w = (Fraction(v) for v in weighted)
+    return (Fraction(point[0]) - x) ** 2 + (Fraction(point[1]) - y) ** 2 - w
+
+
+def test_power_cells_picture(example, tmp_path):
+    module = example("power_cells")
+    rows = module.weighted_points(30, seed=11)
+    triangulation = tarvelo.RegularTriangulation(rows)
+    cells = triangulation.power_cells(module.BOX)
+    hidden = triangulation.hidden
+    assert 0 < hidden.sum() < len(rows)  # the example shows hidden points
+    assert [len(cell) == 0 for cell in cells] == hidden.tolist()
+    # A cell's vertices are nearer, in power, to its own point than to any other.
+    for own, cell in zip(rows, cells):
+        for vertex in cell.tolist():
+            powers = [power(vertex, other) for other in rows.tolist()]
+            assert power(vertex, own) <= min(powers) + Fraction(1, 10**6)  # vertices are rounded once
+    root, out = draw("power_cells", tmp_path)
+    drawn = groups(root)
+    assert len(outlines(drawn["cells"])) == len(rows) - hidden.sum()
+    assert outlines(drawn["triangulation"]) == [2] * len(triangulation.edges)
+    assert out.startswith(f"{len(triangulation.triangles)} triangles and {len(rows) - hidden.sum()} power cells "
+                          f"of {len(rows)} weighted points, {hidden.sum()} hidden")

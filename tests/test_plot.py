@@ -1,5 +1,6 @@
 """tarvelo.plot on matplotlib's non-interactive Agg backend: every kind of
-object and array drawn once, lines and rays clipped to the view, refusals;
+object and array drawn once, lines and rays clipped to the view,
+triangulations, meshes and cells with their colours by value, refusals;
 and the ImportError that names the extra to install when matplotlib is
 missing."""
 
@@ -150,3 +151,83 @@ def test_shapes_are_outlines_unless_given_a_face_colour(ax):
     assert tuple(outline.get_edgecolor()[0]) == matplotlib.colors.to_rgba("red")
     (filled,) = tarvelo.plot(triangle, ax, facecolor="blue")
     assert tuple(filled.get_facecolor()[0]) == matplotlib.colors.to_rgba("blue")
+
+
+# ---- Triangulations, meshes and cells --------------------------------------
+
+SITES = np.array([[0.0, 0.0], [4.0, 0.0], [4.0, 3.0], [0.0, 3.0], [1.5, 1.0], [2.5, 2.0]])
+SQUARE = np.array([[0.0, 0.0], [6.0, 0.0], [6.0, 6.0], [0.0, 6.0]])
+SQUARE_HOLE = np.array([[2.0, 2.0], [2.0, 4.0], [4.0, 4.0], [4.0, 2.0]])
+
+
+def drawn_segments(collection):
+    """A LineCollection's segments as a set of endpoint pairs, each pair sorted."""
+    return {tuple(sorted(map(tuple, segment.tolist()))) for segment in collection.get_segments()}
+
+
+def point_pairs(points, pairs):
+    return {tuple(sorted((tuple(points[i].tolist()), tuple(points[j].tolist())))) for i, j in pairs}
+
+
+TRIANGULATIONS = {
+    "Delaunay": lambda: tarvelo.Delaunay(SITES),
+    "RegularTriangulation": lambda: tarvelo.RegularTriangulation(np.column_stack((SITES, [0, 1, 0, 2, 0.5, 0]))),
+    "ConstrainedDelaunay": lambda: tarvelo.ConstrainedDelaunay(SITES, [[0, 2], [4, 5]]),
+}
+
+
+@pytest.mark.parametrize("name", TRIANGULATIONS)
+def test_triangulation_is_drawn_as_its_edges(ax, name):
+    triangulation = TRIANGULATIONS[name]()
+    artists = tarvelo.plot(triangulation, ax, color="tab:red", linewidth=0.5, gid="t")
+    points = triangulation.points[:, :2]
+    assert drawn_segments(artists[0]) == point_pairs(points, triangulation.edges)
+    assert artists[0].get_gid() == "t" and artists[0].get_linewidth()[0] == 0.5
+    if name == "ConstrainedDelaunay":
+        constrained = artists[1]
+        assert drawn_segments(constrained) == point_pairs(points, triangulation.constrained_edges)
+        assert constrained.get_gid() == "t-constrained" and constrained.get_linewidth()[0] == 1.25
+    else:
+        assert len(artists) == 1
+    (x0, x1), (y0, y1) = ax.get_xlim(), ax.get_ylim()
+    assert x0 <= 0 and x1 >= 4 and y0 <= 0 and y1 >= 3
+    ax.figure.canvas.draw()
+
+
+def test_values_colour_the_triangles_under_the_edges(ax):
+    points, triangles = tarvelo.triangulate_polygon(SQUARE, [SQUARE_HOLE])
+    values = np.arange(len(triangles), dtype=float)
+    faces, edges = tarvelo.plot((points, triangles), ax, values=values, cmap="viridis", gid="m")
+    assert [path.vertices[:3].tolist() for path in faces.get_paths()] == points[triangles].tolist()
+    assert faces.get_array().tolist() == values.tolist() and faces.get_cmap().name == "viridis"
+    assert faces.get_gid() == "m-faces" and edges.get_gid() == "m"
+    # A mesh's edges are each triangle side once: 8 on the rings, the rest shared by two triangles.
+    assert len(edges.get_segments()) == (3 * len(triangles) + 8) // 2
+    ax.figure.canvas.draw()
+
+
+def test_cells_are_polygons_of_any_size(ax):
+    cells = tarvelo.Delaunay(SITES).voronoi_cells((-1, -1, 5, 4))
+    assert len({len(cell) for cell in cells}) > 1  # a ragged list
+    (outlines,) = tarvelo.plot(cells, ax, kind=Polygon2, edgecolor="black")
+    assert [len(path.vertices) for path in outlines.get_paths()] == [len(cell) + 1 for cell in cells]  # closed
+    (filled,) = tarvelo.plot(cells + [np.empty((0, 2))], ax, kind=Polygon2, values=np.arange(len(cells) + 1))
+    assert filled.get_array().tolist() == list(range(len(cells) + 1))
+    ax.figure.canvas.draw()
+
+
+@pytest.mark.parametrize("obj, kwargs, error, text", [
+    (lambda: tarvelo.Delaunay(SITES), {"values": [1.0, 2.0]}, ValueError,
+     r"values: expected one value per triangle \(\d+,\), got shape \(2,\)"),
+    (lambda: tarvelo.Delaunay(SITES), {"kind": Polygon2}, TypeError, "drawn without kind="),
+    (lambda: (SITES, np.array([[0, 1, 6]])), {}, ValueError, r"a triangle names a point outside 0\.\.5"),
+    (lambda: (SITES, np.array([[0, 1, -1]])), {}, ValueError, r"a triangle names a point outside 0\.\.5"),
+    (lambda: [SITES, SITES[:, :1]], {"kind": Polygon2}, ValueError, r"obj\[1\]: expected the vertices \(k, 2\)"),
+    (lambda: [SITES, np.array([[0, 0], [np.inf, 1], [1, 1]])], {"kind": Polygon2}, ValueError,
+     r"obj\[1\]: NaN or infinite value"),
+    (lambda: [SITES], {"kind": Polygon2, "values": ["a"]}, TypeError, "values: expected numbers, one per polygon"),
+    (lambda: SITES, {"values": np.zeros(6)}, TypeError, "only triangulations, meshes and polygons"),
+])
+def test_triangulation_refusals(ax, obj, kwargs, error, text):
+    with pytest.raises(error, match=text):
+        tarvelo.plot(obj(), ax, **kwargs)

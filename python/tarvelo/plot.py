@@ -1,5 +1,5 @@
-"""Drawing kernel objects, arrays of them, polygons and hulls with
-matplotlib, an optional extra of the distribution
+"""Drawing kernel objects, arrays of them, polygons and hulls,
+triangulations, meshes and the cells of their diagrams with matplotlib, an optional extra of the distribution
 (`pip install "tarvelo_core[plot]"`); tarvelo imports without it, and
 plot() says what to install when it is missing."""
 
@@ -11,10 +11,13 @@ from typing import Any
 
 import numpy as np
 import tarvelo_core as core
+from numpy.typing import ArrayLike
 
 from tarvelo._arguments import LAYOUTS, REFUSALS, broadcast
+from tarvelo._constrained import ConstrainedDelaunay
 from tarvelo._operations import to_array
 from tarvelo._polygon import Polygon2
+from tarvelo._triangulation import Delaunay, RegularTriangulation
 
 __all__ = ["plot"]
 
@@ -51,7 +54,8 @@ def _axes_class() -> type:
     return Axes
 
 
-def plot(obj: Any, ax: Any = None, *, kind: type | None = None, **style: Any) -> list[Any]:
+def plot(obj: Any, ax: Any = None, *, kind: type | None = None, values: ArrayLike | None = None,
+         **style: Any) -> list[Any]:
     """Draws obj on the matplotlib Axes ax (the current one by default) and
     returns the artists it added. obj is a kernel object, a Polygon2, a
     sequence of kernel objects of one class or of Polygon2s, or an array in
@@ -59,28 +63,46 @@ def plot(obj: Any, ax: Any = None, *, kind: type | None = None, **style: Any) ->
     (..., 3) lines, (..., 2) points (so (2, 2) and (3, 2) are points), or
     any layout with kind= naming its class (Vector2, Direction2, Ray2,
     WeightedPoint2, Circle2, IsoRectangle2, Bbox2; and Polygon2 for the
-    vertices (n, 2) of one polygon, such as a convex hull).
+    vertices (n, 2) of one polygon, such as a convex hull, or a list of such
+    vertex arrays, such as Voronoi or power cells). obj may also be a
+    Delaunay, RegularTriangulation or ConstrainedDelaunay, or a mesh: the
+    pair (points (n, 2), triangles (m, 3)) that tarvelo.mesh and
+    tarvelo.triangulate_polygon return.
 
     Points are markers, vectors and directions arrows from the origin,
     weighted points a marker with the circle of their weight (its squared
     radius), shapes outlines (pass facecolor= to fill them). Lines and rays
     are clipped to the axes' view as it is when plot is called, after the
-    view has taken in what the axes already show. style goes to matplotlib
-    unchanged (color=, linewidth=, label=, gid=, ...). Rows with a NaN or
-    an infinity, and circles of negative squared radius, are refused with a
-    ValueError naming the row."""
+    view has taken in what the axes already show. A triangulation or a mesh
+    is drawn as its edges, the constrained edges of a ConstrainedDelaunay
+    over them at 2.5 times the line width (with gid= given, their artist's
+    gid is gid + "-constrained"). values= colours triangulations, meshes and
+    polygons by one number per triangle or polygon through a colour map
+    (cmap= and norm= choose it; for a triangulation the faces are an artist
+    of their own, drawn first, with gid + "-faces"). style goes to
+    matplotlib unchanged (color=, linewidth=, label=, gid=, ...). Rows with
+    a NaN or an infinity, and circles of negative squared radius, are
+    refused with a ValueError naming the row."""
     pyplot = _pyplot()
     if ax is None:
         ax = pyplot.gca()
     elif not isinstance(ax, _axes_class()):
         raise TypeError(f"ax: expected a matplotlib Axes, got {type(ax).__name__}")
+    if isinstance(obj, _TRIANGULATIONS) or _is_mesh(obj):
+        if kind is not None:
+            raise TypeError(f"kind: a triangulation or a mesh is drawn without kind=, got kind={kind.__name__}")
+        return _triangulation(ax, obj, values, style)
     if isinstance(obj, Polygon2):
-        return _polygons(ax, [obj.vertices()], style)
+        return _polygons(ax, [obj.vertices()], values, style)
     if isinstance(obj, (list, tuple)) and obj and all(isinstance(item, Polygon2) for item in obj):
-        return _polygons(ax, [polygon.vertices() for polygon in obj], style)
+        return _polygons(ax, [polygon.vertices() for polygon in obj], values, style)
+    if kind is Polygon2 and isinstance(obj, (list, tuple)) and obj and np.ndim(obj[0]) == 2:
+        return _polygons(ax, _vertex_sets(obj), values, style)
     cls, rows = _rows(obj, kind)
     if cls is Polygon2:
-        return _polygons(ax, [rows], style)
+        return _polygons(ax, [rows], values, style)
+    if values is not None:
+        raise TypeError("values: only triangulations, meshes and polygons are coloured by values")
     artists = _DRAW[cls](ax, rows, style)
     ax.autoscale_view()
     return artists
@@ -151,10 +173,116 @@ def _closed_shapes(ax: Any, corners: np.ndarray | list[np.ndarray], style: dict[
     return _collection(ax, PolyCollection(list(corners), closed=True, **_outline(style)))
 
 
-def _polygons(ax: Any, vertex_sets: list[np.ndarray], style: dict[str, Any]) -> list[Any]:
-    artists = _closed_shapes(ax, vertex_sets, style)
+def _colour_values(values: ArrayLike, count: int, noun: str) -> np.ndarray:
+    """values as one float per triangle or polygon."""
+    try:
+        array = np.asarray(values, dtype=np.float64)
+    except (TypeError, ValueError):
+        raise TypeError(f"values: expected numbers, one per {noun}, got {type(values).__name__}") from None
+    if array.shape != (count,):
+        raise ValueError(f"values: expected one value per {noun} ({count},), got shape {array.shape}")
+    return array
+
+
+def _coloured(vertex_sets: list[np.ndarray], values: np.ndarray, style: dict[str, Any]) -> Any:
+    """The shapes filled by values through the colour map; edges in the
+    style's colour (none unless given)."""
+    from matplotlib.collections import PolyCollection
+
+    fill = {key: value for key, value in style.items() if key not in ("color", "facecolor", "facecolors")}
+    if "color" in style:
+        fill.setdefault("edgecolor", style["color"])
+    fill.setdefault("edgecolor", "none")
+    return PolyCollection(vertex_sets, closed=True, array=values, **fill)
+
+
+def _vertex_sets(polygons: list[Any] | tuple[Any, ...]) -> list[np.ndarray]:
+    """Each item's vertices (k, 2) as floats, such as the cells of a diagram
+    (a cell may have none)."""
+    vertex_sets = []
+    for i, polygon in enumerate(polygons):
+        try:
+            vertices = np.asarray(polygon, dtype=np.float64)
+        except (TypeError, ValueError) as error:
+            raise ValueError(f"obj[{i}]: expected the vertices (k, 2) of a polygon; {error}") from None
+        if vertices.ndim != 2 or vertices.shape[1] != 2:
+            raise ValueError(f"obj[{i}]: expected the vertices (k, 2) of a polygon, got shape {vertices.shape}")
+        if not np.isfinite(vertices).all():
+            raise ValueError(f"obj[{i}]: {REFUSALS['non_finite']}")
+        vertex_sets.append(vertices)
+    return vertex_sets
+
+
+def _polygons(ax: Any, vertex_sets: list[np.ndarray], values: ArrayLike | None,
+              style: dict[str, Any]) -> list[Any]:
+    if values is None:
+        artists = _closed_shapes(ax, vertex_sets, style)
+    else:
+        colours = _colour_values(values, len(vertex_sets), "polygon")
+        artists = _collection(ax, _coloured(vertex_sets, colours, style))
     ax.autoscale_view()
     return artists
+
+
+_TRIANGULATIONS = (Delaunay, RegularTriangulation, ConstrainedDelaunay)
+
+
+def _is_mesh(obj: Any) -> bool:
+    """Whether obj is a pair (points (n, 2), triangles (m, 3) of integers)."""
+    if not (isinstance(obj, tuple) and len(obj) == 2):
+        return False
+    triangles = obj[1]
+    return (isinstance(triangles, np.ndarray) and triangles.dtype.kind in "iu" and triangles.ndim == 2
+            and triangles.shape[1] == 3)
+
+
+def _mesh_edges(triangles: np.ndarray) -> np.ndarray:
+    """Every edge of the triangles once, as index pairs."""
+    pairs = np.concatenate((triangles[:, [0, 1]], triangles[:, [1, 2]], triangles[:, [2, 0]]))
+    return np.unique(np.sort(pairs, axis=1), axis=0)
+
+
+def _triangulation(ax: Any, obj: Any, values: ArrayLike | None, style: dict[str, Any]) -> list[Any]:
+    """A triangulation's or a mesh's edges, over its faces coloured by
+    values, under its constrained edges."""
+    from matplotlib.collections import LineCollection, PolyCollection
+
+    if isinstance(obj, _TRIANGULATIONS):
+        points, triangles, edges = obj.points[:, :2], obj.triangles, obj.edges
+        constrained = obj.constrained_edges if isinstance(obj, ConstrainedDelaunay) else None
+    else:
+        points = _rows(obj[0], core.Point2)[1]
+        triangles = obj[1]
+        if len(triangles) and (triangles.min() < 0 or triangles.max() >= len(points)):
+            raise ValueError(f"obj: a triangle names a point outside 0..{len(points) - 1}")
+        edges, constrained = _mesh_edges(triangles), None
+    gid = style.get("gid")
+    line_style = {key: value for key, value in style.items() if key not in ("cmap", "norm")}
+    artists = []
+    if values is not None:
+        colours = _colour_values(values, len(triangles), "triangle")
+        faces = PolyCollection(list(points[triangles]), closed=True, array=colours, edgecolor="none",
+                               **{key: style[key] for key in ("cmap", "norm", "alpha") if key in style})
+        if gid is not None:
+            faces.set_gid(f"{gid}-faces")
+        artists += _collection(ax, faces)
+    artists += _collection(ax, LineCollection(list(points[edges]), **line_style))
+    if constrained is not None and len(constrained):
+        width = 2.5 * style.get("linewidth", style.get("lw", _default_linewidth()))
+        emphasized = {**line_style, "linewidth": width}
+        emphasized.pop("lw", None)
+        if gid is not None:
+            emphasized["gid"] = f"{gid}-constrained"
+        artists += _collection(ax, LineCollection(list(points[constrained]), **emphasized))
+    ax.update_datalim(points)
+    ax.autoscale_view()
+    return artists
+
+
+def _default_linewidth() -> float:
+    import matplotlib
+
+    return float(matplotlib.rcParams["lines.linewidth"])
 
 
 def _boxes(ax: Any, rows: np.ndarray, style: dict[str, Any]) -> list[Any]:
