@@ -224,7 +224,7 @@ def test_triangulations_answer_or_refuse_cleanly(name, data):
     except (TypeError, ValueError) as error:
         assert ARRAY_REFUSAL.search(str(error)), (name, str(error))
     else:
-        assert result is None or isinstance(result, (int, list, np.ndarray, tarvelo.Delaunay,
+        assert result is None or isinstance(result, (int, np.int64, list, np.ndarray, tarvelo.Delaunay,
                                                      tarvelo.RegularTriangulation)), (name, type(result))
         if isinstance(result, np.ndarray):
             assert result.dtype == np.int64

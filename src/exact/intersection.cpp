@@ -5,17 +5,15 @@
 #include <CGAL/convex_hull_2.h>
 #include <CGAL/intersections.h>
 
-#include <boost/variant/apply_visitor.hpp>
-#include <boost/variant/get.hpp>
 #include <boost/variant/static_visitor.hpp>
 
 #include <cmath>
 #include <iterator>
 #include <limits>
 #include <type_traits>
-#include <variant>
 #include <vector>
 
+#include "exact/answers.hpp"
 #include "exact/dispatch.hpp"
 #include "exact/filtered_rounding.hpp"
 #include "exact/registry.hpp"
@@ -26,26 +24,6 @@
 
 namespace exact_rules {
 namespace {
-
-// The library answers an intersection with a boost::variant up to CGAL 5.x
-// and with a std::variant from 6.0 on.
-template <class Visitor, class... T>
-decltype(auto) visit_answer(const Visitor &visitor, const boost::variant<T...> &answer) {
-    return boost::apply_visitor(visitor, answer);
-}
-template <class Visitor, class... T>
-decltype(auto) visit_answer(const Visitor &visitor, const std::variant<T...> &answer) {
-    return std::visit(visitor, answer);
-}
-template <class Alternative, class... T>
-const Alternative *answer_as(const boost::variant<T...> &answer) {
-    return boost::get<Alternative>(&answer);
-}
-template <class Alternative, class... T>
-const Alternative *answer_as(const std::variant<T...> &answer) {
-    return std::get_if<Alternative>(&answer);
-}
-
 
 // The pairs the library constructs an intersection for: a circle only with a
 // point, a box neither with a line nor with a ray.

@@ -16,11 +16,9 @@
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/intersections.h>
 
-#include <boost/variant/get.hpp>
-
 #include <utility>
-#include <variant>
 
+#include "exact/answers.hpp"
 #include "exact/filtered_rounding.hpp"
 #include "exact/kernels.hpp"
 #include "exact/segments.hpp"
@@ -30,17 +28,6 @@ namespace triangulations {
 
 using Epick = CGAL::Exact_predicates_inexact_constructions_kernel;
 using exact_rules::Rational;
-
-// The library answers an intersection with a boost::variant up to CGAL 5.x
-// and with a std::variant from 6.0 on.
-template <class Alternative, class... T>
-const Alternative *alternative(const boost::variant<T...> &answer) {
-    return boost::get<Alternative>(&answer);
-}
-template <class Alternative, class... T>
-const Alternative *alternative(const std::variant<T...> &answer) {
-    return std::get_if<Alternative>(&answer);
-}
 
 struct CrossingTraits : Epick {
     struct Intersect_2 : Epick::Intersect_2 {
@@ -65,8 +52,8 @@ struct CrossingTraits : Epick {
             const auto meet = CGAL::intersection(Rational::Segment_2({ra[0], ra[1]}, {ra[2], ra[3]}),
                                                  Rational::Segment_2({rb[0], rb[1]}, {rb[2], rb[3]}));
             if (!meet) return {};
-            if (const Rational::Point_2 *p = alternative<Rational::Point_2>(*meet)) return answer(rounded(*p));
-            const Rational::Segment_2 &s = *alternative<Rational::Segment_2>(*meet);
+            if (const Rational::Point_2 *p = exact_rules::answer_as<Rational::Point_2>(*meet)) return answer(rounded(*p));
+            const Rational::Segment_2 &s = *exact_rules::answer_as<Rational::Segment_2>(*meet);
             if (s.is_degenerate()) return answer(rounded(s.source()));
             return answer(Epick::Segment_2(rounded(s.source()), rounded(s.target())));
         }

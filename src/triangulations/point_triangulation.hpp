@@ -24,7 +24,6 @@
 #include <CGAL/intersections.h>
 #include <CGAL/spatial_sort.h>
 #include <boost/property_map/property_map.hpp>
-#include <boost/variant/get.hpp>
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
@@ -40,9 +39,9 @@
 #include <shared_mutex>
 #include <tuple>
 #include <utility>
-#include <variant>
 #include <vector>
 
+#include "exact/answers.hpp"
 #include "exact/kernels.hpp"
 #include "rows/gmp_memory.hpp"
 #include "rows/loops.hpp"
@@ -141,17 +140,6 @@ py::array_t<T> vector_array(const std::vector<T> &values) {
 
 // ---- The cells of the dual diagram ----------------------------------------
 
-// CGAL answers an intersection with a boost::variant up to 5.x and with a
-// std::variant from 6.0 on.
-template <class Alternative, class... T>
-const Alternative *answer_as(const boost::variant<T...> &answer) {
-    return boost::get<Alternative>(&answer);
-}
-template <class Alternative, class... T>
-const Alternative *answer_as(const std::variant<T...> &answer) {
-    return std::get_if<Alternative>(&answer);
-}
-
 using RationalPoint = Rational::Point_2;
 using RationalLine = Rational::Line_2;
 
@@ -176,7 +164,7 @@ inline void clip(std::vector<RationalPoint> &polygon, const RationalLine &line) 
         if (side[k] != CGAL::ON_NEGATIVE_SIDE) kept.push_back(polygon[k]);
         if (side[k] * side[next] < 0) {
             const auto crossing = CGAL::intersection(RationalLine(polygon[k], polygon[next]), line);
-            kept.push_back(*answer_as<RationalPoint>(*crossing));
+            kept.push_back(*exact_rules::answer_as<RationalPoint>(*crossing));
         }
     }
     polygon = std::move(kept);
