@@ -171,6 +171,7 @@ def point_pairs(points, pairs):
 
 TRIANGULATIONS = {
     "Delaunay": lambda: tarvelo.Delaunay(SITES),
+    "Delaunay of points on a line": lambda: tarvelo.Delaunay([[0, 0], [2, 1.5], [4, 3], [2, 1.5]]),
     "RegularTriangulation": lambda: tarvelo.RegularTriangulation(np.column_stack((SITES, [0, 1, 0, 2, 0.5, 0]))),
     "ConstrainedDelaunay": lambda: tarvelo.ConstrainedDelaunay(SITES, [[0, 2], [4, 5]]),
 }

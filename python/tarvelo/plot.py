@@ -1,7 +1,8 @@
 """Drawing kernel objects, arrays of them, polygons and hulls,
-triangulations, meshes and the cells of their diagrams with matplotlib, an optional extra of the distribution
-(`pip install "tarvelo_core[plot]"`); tarvelo imports without it, and
-plot() says what to install when it is missing."""
+triangulations, meshes and the cells of their diagrams with matplotlib, an
+optional extra of the distribution (`pip install "tarvelo_core[plot]"`);
+tarvelo imports without it, and plot() says what to install when it is
+missing."""
 
 from __future__ import annotations
 
