@@ -82,6 +82,22 @@ def as_rows(name: str, value: object, layout: Layout) -> np.ndarray:
     return np.asarray(array, dtype=np.float64)
 
 
+def object_rows(name: str, value: object, layout: Layout) -> np.ndarray:
+    """value as rows (n, k) of `layout`: an array of that shape, or a
+    sequence of the layout's objects."""
+    if isinstance(value, (list, tuple)) and any(isinstance(item, layout.cls) for item in value):
+        wrong = next((i for i, item in enumerate(value) if not isinstance(item, layout.cls)), None)
+        if wrong is not None:
+            raise TypeError(f"{name}[{wrong}]: expected {layout.cls.__name__}, got {type(value[wrong]).__name__}")
+        rows = _arrays.to_array(value, layout.cls)
+    else:
+        _, (rows,) = broadcast((name, value, layout))
+    if rows.ndim != 2:
+        raise ValueError(f"{name}: expected {layout.noun} of shape (n, {', '.join(map(str, layout.core))}) or a "
+                         f"sequence of {layout.cls.__name__}, got an array of shape {rows.shape}")
+    return rows
+
+
 def broadcast(*named: tuple[str, object, Layout]) -> tuple[int, list[np.ndarray]]:
     """The arguments as rows broadcast against each other by their leading
     axes: the number of leading axes and the arrays, as read-only views."""

@@ -18,7 +18,7 @@ from numpy.typing import ArrayLike, NDArray
 from tarvelo import _triangulations
 from tarvelo._arguments import SEGMENTS, as_rows
 from tarvelo._operations import to_array
-from tarvelo._polygon import Polygon2, _point_rows
+from tarvelo._polygon import Polygon2, _open_ring, _point_rows
 
 Result = TypeVar("Result")
 PointsLike: TypeAlias = ArrayLike | Sequence[core.Point2]
@@ -87,9 +87,7 @@ def _ring(name: str, value: object) -> np.ndarray:
     if isinstance(value, Polygon2):
         rows = value.vertices()
     else:
-        rows = _optional_points(name, value)
-    if len(rows) > 1 and np.array_equal(rows[0], rows[-1]):
-        rows = rows[:-1]
+        rows = _open_ring(_optional_points(name, value))
     if len(rows) < 3:
         raise ValueError(f"{name}: a ring needs at least 3 vertices, got {len(rows)}")
     return rows

@@ -12,42 +12,22 @@ import tarvelo_core as core
 from numpy.typing import ArrayLike, NDArray
 
 from tarvelo import _polygons
-from tarvelo._arguments import POINTS, broadcast, single
+from tarvelo._arguments import POINTS, broadcast, object_rows, single
 from tarvelo._operations import points as point_objects
-from tarvelo._operations import to_array
 from tarvelo._operations import segments as segment_objects
 from tarvelo._operations import transform as transform_rows
-from tarvelo.exact import _refusal
+from tarvelo.exact import _refused_rows
 
 Result = TypeVar("Result")
 PointsLike: TypeAlias = ArrayLike | Sequence[core.Point2]
 
 
 def _point_rows(name: str, value: object) -> np.ndarray:
-    """value as rows (n, 2): an array of that shape, or a sequence of
-    Point2 objects."""
-    if isinstance(value, (list, tuple)) and any(isinstance(item, core.Point2) for item in value):
-        wrong = next((i for i, item in enumerate(value) if not isinstance(item, core.Point2)), None)
-        if wrong is not None:
-            raise TypeError(f"{name}[{wrong}]: expected Point2, got {type(value[wrong]).__name__}")
-        rows = to_array(value, kind=core.Point2)
-    else:
-        _, (rows,) = broadcast((name, value, POINTS))
-    if rows.ndim != 2:
-        raise ValueError(f"{name}: expected points of shape (n, 2) or a sequence of Point2, "
-                         f"got an array of shape {rows.shape}")
-    return rows
+    return object_rows(name, value, POINTS)
 
 
 def _checked(call: Callable[[], Result], name: str, rows: np.ndarray) -> Result:
-    """call(), with a refused row of `rows` reported as tarvelo.exact
-    reports one: a ValueError naming the argument and the row."""
-    try:
-        return call()
-    except _polygons.BadRow as bad:
-        operand, row, reason = bad.args
-        lead = rows.shape[:-1]
-        raise ValueError(_refusal(((name, rows, POINTS),), lead, operand, row, reason)) from None
+    return _refused_rows(call, _polygons.BadRow, name, rows, POINTS)
 
 
 @overload

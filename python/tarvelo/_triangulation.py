@@ -13,9 +13,8 @@ import tarvelo_core as core
 from numpy.typing import ArrayLike, NDArray
 
 from tarvelo import _triangulations
-from tarvelo._arguments import BOXES, POINTS, WEIGHTED_POINTS, Layout, as_rows, broadcast, single
-from tarvelo._operations import to_array
-from tarvelo.exact import _refusal
+from tarvelo._arguments import BOXES, POINTS, WEIGHTED_POINTS, Layout, as_rows, broadcast, object_rows, single
+from tarvelo.exact import _refused_rows
 
 Result = TypeVar("Result")
 PointsLike: TypeAlias = ArrayLike | Sequence[core.Point2]
@@ -29,31 +28,14 @@ _CELL_MARGIN = 0.1
 
 
 def _rows(name: str, value: object, layout: Layout) -> np.ndarray:
-    """value as rows (n, k) of `layout`: an array of that shape, or a
-    sequence of the layout's objects (an empty one gives no rows)."""
+    """value as rows (n, k) of `layout`, an empty sequence as no rows."""
     if isinstance(value, (list, tuple)) and len(value) == 0:
         return np.empty((0,) + layout.core)
-    if isinstance(value, (list, tuple)) and any(isinstance(item, layout.cls) for item in value):
-        wrong = next((i for i, item in enumerate(value) if not isinstance(item, layout.cls)), None)
-        if wrong is not None:
-            raise TypeError(f"{name}[{wrong}]: expected {layout.cls.__name__}, got {type(value[wrong]).__name__}")
-        return to_array(value, kind=layout.cls)
-    _, (rows,) = broadcast((name, value, layout))
-    if rows.ndim != 2:
-        raise ValueError(f"{name}: expected {layout.noun} of shape (n, {layout.core[0]}) or a sequence of "
-                         f"{layout.cls.__name__}, got an array of shape {rows.shape}")
-    return rows
+    return object_rows(name, value, layout)
 
 
 def _checked(call: Callable[[], Result], name: str, rows: np.ndarray, layout: Layout) -> Result:
-    """call(), with a refused row of `rows` reported as tarvelo.exact
-    reports one: a ValueError naming the argument and the row."""
-    try:
-        return call()
-    except _triangulations.BadRow as bad:
-        operand, row, reason = bad.args
-        lead = rows.shape[:rows.ndim - len(layout.core)]
-        raise ValueError(_refusal(((name, rows, layout),), lead, operand, row, reason)) from None
+    return _refused_rows(call, _triangulations.BadRow, name, rows, layout)
 
 
 def _box(bbox: object, points: np.ndarray) -> tuple[float, float, float, float]:

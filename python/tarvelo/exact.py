@@ -21,7 +21,7 @@ maximum, and the degenerate inputs a predicate has no answer for."""
 from __future__ import annotations
 
 from collections.abc import Callable
-from typing import Any
+from typing import Any, TypeVar
 
 import numpy as np
 import tarvelo_core as core
@@ -39,6 +39,7 @@ __all__ = [
 ]
 
 Named = tuple[str, object, Layout]
+Result = TypeVar("Result")
 
 
 def _rows(loop: Callable[..., np.ndarray], *named: Named) -> Any:
@@ -62,6 +63,18 @@ def _refusal(named: tuple[Named, ...], lead: tuple[int, ...], operand: int, row:
     own_lead = own.shape[:own.ndim - len(layout.core)]
     own_index = [i if extent != 1 else 0 for i, extent in zip(index[len(index) - len(own_lead):], own_lead)]
     return f"{name}{own_index if own_lead else ''}: {reason}"
+
+
+def _refused_rows(call: Callable[[], Result], bad_row: type[Exception], name: str, rows: np.ndarray,
+                  layout: Layout) -> Result:
+    """call(), with a row of `rows` that an extension refuses (its BadRow) reported as
+    this module reports one: a ValueError naming the argument and the row."""
+    try:
+        return call()
+    except bad_row as bad:
+        operand, row, reason = bad.args
+        lead = rows.shape[:rows.ndim - len(layout.core)]
+        raise ValueError(_refusal(((name, rows, layout),), lead, operand, row, reason)) from None
 
 
 def _points(*values: object) -> bool:

@@ -1,7 +1,8 @@
 """Exact predicates (exact signs), intersections and squared distances
 (exact values rounded once to the nearest double)."""
 
-from typing import Any, TypeAlias, overload
+from collections.abc import Callable
+from typing import Any, TypeAlias, TypeVar, overload
 
 import numpy as np
 from numpy.typing import ArrayLike, NDArray
@@ -11,6 +12,7 @@ from tarvelo_core import (
     Bbox2, Circle2, IsoRectangle2, Line2, OrientationResult, Point2, Ray2, Segment2, Triangle2,
 )
 
+_Result = TypeVar("_Result")
 _Floats: TypeAlias = NDArray[np.float64]
 _Signs: TypeAlias = NDArray[np.int8]
 _Bools: TypeAlias = NDArray[np.bool_]
@@ -19,10 +21,13 @@ _Segments: TypeAlias = Segment2 | ArrayLike
 _Intersectable: TypeAlias = Point2 | Line2 | Segment2 | Ray2 | Triangle2 | IsoRectangle2 | Bbox2 | Circle2
 _Measurable: TypeAlias = Point2 | Line2 | Segment2 | Ray2 | Triangle2
 
-# The text of a refused row, shared with tarvelo.Polygon2 and
-# tarvelo.convex_hull.
+# The text of a refused row, and the call that reports an extension's
+# refused row with it, shared with the array functions, the polygons and the
+# triangulations.
 def _refusal(named: tuple[tuple[str, object, Layout], ...], lead: tuple[int, ...], operand: int, row: int,
              reason: str) -> str: ...
+def _refused_rows(call: Callable[[], _Result], bad_row: type[Exception], name: str, rows: NDArray[np.float64],
+                  layout: Layout) -> _Result: ...
 
 __all__ = [
     "are_ordered_along_line", "bounded_side", "collinear_are_ordered_along_line", "compare_distance_to_point",
