@@ -141,6 +141,21 @@ def test_a_grid_is_split_by_the_symbolic_perturbation_into_valid_triangles():
     check_triangulation(t, GRID)
 
 
+@pytest.mark.parametrize("scale", [2.0**-300, 2.0**-268, 1.0, 2.0**240, 2.0**300])
+@pytest.mark.parametrize("nudge", [1.0, -1.0])
+def test_a_square_with_one_corner_nudged_takes_the_true_diagonal_at_every_scale(scale, nudge):
+    # The corner (3, 3 + nudge) lies outside or inside the circle of the
+    # other three, which decides the diagonal. Small lattices are tested in
+    # plain doubles; at 2**-300 their products would underflow to zero and
+    # at 2**300 overflow, making the four points look cocircular, so those
+    # scales must take the exact kernel's path.
+    rows = np.array([[0, 0], [3, 0], [0, 3], [3, 3 + nudge]]) * scale
+    t = Delaunay(rows)
+    check_triangulation(t, rows)
+    assert {tuple(sorted(x)) for x in t.triangles.tolist()} == ({(0, 1, 2), (1, 2, 3)} if nudge > 0 else
+                                                                 {(0, 1, 3), (0, 2, 3)})
+
+
 # ---- queries -------------------------------------------------------------
 
 def holding(t, pts, q):

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "adapter/type_record.hpp"
+#include "triangulations/lattice_traits.hpp"
 #include "triangulations/point_triangulation.hpp"
 #include "triangulations/registry.hpp"
 
@@ -32,10 +33,12 @@ namespace py = pybind11;
 using namespace triangulations;
 
 // Points (x, y): every point has a vertex, duplicates share the first one's.
+// Points of a small lattice (an integer grid) are inserted with the plain
+// predicates that are exact for them (lattice_traits.hpp).
 struct DelaunayKind {
-    using Vb = CGAL::Triangulation_vertex_base_with_info_2<index_t, Epick>;
-    using Fb = CGAL::Triangulation_face_base_with_info_2<index_t, Epick>;
-    using Tr = CGAL::Delaunay_triangulation_2<Epick, CGAL::Triangulation_data_structure_2<Vb, Fb>>;
+    using Vb = CGAL::Triangulation_vertex_base_with_info_2<index_t, LatticeTraits>;
+    using Fb = CGAL::Triangulation_face_base_with_info_2<index_t, LatticeTraits>;
+    using Tr = CGAL::Delaunay_triangulation_2<LatticeTraits, CGAL::Triangulation_data_structure_2<Vb, Fb>>;
     using Site = Point;
     static constexpr int width = 2;
     // CGAL finds a duplicate point itself: its insert gives back the vertex.

@@ -48,6 +48,7 @@
 #include "rows/nearest_double.hpp"
 #include "rows/records.hpp"
 #include "rows/row_errors.hpp"
+#include "triangulations/lattice_traits.hpp"
 #include "triangulations/triangulation_arrays.hpp"
 
 namespace triangulations {
@@ -250,6 +251,9 @@ public:
         if (!order.empty())
             CGAL::spatial_sort(order.begin(), order.end(),
                                CGAL::Spatial_sort_traits_adapter_2<Epick, PairPositionMap<Kind>>(), SortPolicy());
+        if constexpr (LatticeSwitch<Tr>::applies)
+            for (const auto &site : order) s.lattice.add(Kind::position(site.first).x(), Kind::position(site.first).y());
+        const LatticeSwitch<Tr> lattice_switch(s.tr, s.lattice.exact_in_doubles());
         Face_handle hint = s.hint;
         for (std::size_t k = 0; k < order.size(); ++k) {
             const index_t i = order[k].second;
@@ -543,6 +547,7 @@ private:
         Face_handle hint;                   // where the last insertion ended
         index_t faces = 0;                  // finite faces, numbered
         typename Kind::Duplicates duplicates;
+        Lattice lattice;                    // the inserted points' bounds
         mutable std::shared_mutex mutex;
     };
     std::unique_ptr<State> state_;
