@@ -114,9 +114,12 @@ void build(Built &built, const std::vector<Point> &points, const index_t *constr
     std::vector<std::size_t> order(points.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     using Sort_traits = CGAL::Spatial_sort_traits_adapter_2<Traits, CGAL::Pointer_property_map<Point>::const_type>;
-    // From the data pointer: CGAL's overload for a vector takes &points[0],
-    // undefined for no points.
-    CGAL::spatial_sort(order.begin(), order.end(), Sort_traits(CGAL::make_property_map(points.data())));
+    // The middle policy, as for the Delaunay triangulation
+    // (point_triangulation.hpp): half the sort's time. It reads the first
+    // point for its box, so no points are not sorted.
+    if (!order.empty())
+        CGAL::spatial_sort(order.begin(), order.end(), Sort_traits(CGAL::make_property_map(points.data())),
+                           CGAL::Hilbert_sort_middle_policy());
     Face_handle hint;
     for (std::size_t k = 0; k < order.size(); ++k) {
         const std::size_t i = order[k];
