@@ -1,0 +1,95 @@
+// The pairs of objects that meet, of two arrays or of one array against
+// itself: the box filter's pairs (boxes.hpp), each then tested with the
+// exact rule of tarvelo.exact.do_intersect (exact/meets.hpp).
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include <string>
+#include <vector>
+
+#include "adapter/type_record.hpp"
+#include "exact/meets.hpp"
+#include "rows/gmp_memory.hpp"
+#include "spatial/boxes.hpp"
+#include "spatial/registry.hpp"
+
+namespace spatial {
+namespace {
+
+using bounded_classes = class_list<Point2, Segment2, Triangle2, IsoRectangle2, Bbox2, Circle2>;
+using RowArray = py::array_t<double, py::array::c_style>;
+
+// f(tag<T>{}) for the class named by `cls`, one of bounded_classes.
+template <class F>
+void with_bounded_class(py::handle cls, const char *name, F &&f) {
+    if (!PyType_Check(cls.ptr()) ||
+        !with_class_of(reinterpret_cast<PyTypeObject *>(cls.ptr()), bounded_classes{}, std::forward<F>(f)))
+        throw py::type_error(std::string(name) + ": not a class of the pairs");
+}
+
+// Keeps the pairs whose objects meet, in their order.
+template <class A, class B>
+void keep_meeting(std::vector<IndexPair> &pairs, const Rows &a, const Rows &b, loops::Interruptions &interruptions) {
+    const gmp_memory::Computation computation;
+    std::size_t kept = 0;
+    for (std::size_t t = 0; t < pairs.size(); ++t) {
+        const IndexPair p = pairs[t];
+        if (exact_rules::rows_meet<A, B>(a.row(p.first), b.row(p.second))) pairs[kept++] = p;
+        if ((t + 1) % loops::rows_per_look == 0) {
+            computation.between_blocks();
+            interruptions.look();
+        }
+    }
+    pairs.resize(kept);
+    computation.done();
+}
+
+template <class A, class B>
+std::vector<IndexPair> meeting_pairs(const Rows &a, const Rows *b, bool boxes_only) {
+    loops::Interruptions interruptions(false);
+    check_rows<A>(a, 0);
+    if (b != nullptr) check_rows<B>(*b, 1);
+    std::vector<IndexedBox> a_boxes = boxes_of<A>(a, 0);
+    std::vector<IndexPair> pairs;
+    if (b == nullptr) {
+        pairs = box_pairs(a_boxes, nullptr, interruptions);
+    } else {
+        std::vector<IndexedBox> b_boxes = boxes_of<B>(*b, a.count);
+        pairs = box_pairs(a_boxes, &b_boxes, interruptions);
+    }
+    if (!boxes_only) keep_meeting<A, B>(pairs, a, b == nullptr ? a : *b, interruptions);
+    return pairs;
+}
+
+py::array_t<std::int64_t> pairs(py::handle a_class, const RowArray &a, py::handle b_class, const py::object &b,
+                                bool boxes_only) {
+    std::vector<IndexPair> found;
+    with_bounded_class(a_class, "a_class", [&](auto a_tag) {
+        using A = typename decltype(a_tag)::type;
+        const Rows a_rows = rows_of<A>(a);
+        if (b.is_none()) {
+            py::gil_scoped_release free;
+            found = meeting_pairs<A, A>(a_rows, nullptr, boxes_only);
+            return;
+        }
+        with_bounded_class(b_class, "b_class", [&](auto b_tag) {
+            using B = typename decltype(b_tag)::type;
+            const RowArray b_array = py::cast<RowArray>(b);
+            const Rows b_rows = rows_of<B>(b_array);
+            py::gil_scoped_release free;
+            found = meeting_pairs<A, B>(a_rows, &b_rows, boxes_only);
+        });
+    });
+    return pair_array(found);
+}
+
+}  // namespace
+
+void register_pairs(py::module_ &m) {
+    m.def("pairs", &pairs, py::arg("a_class"), py::arg("a"), py::arg("b_class"), py::arg("b"),
+          py::arg("boxes_only"),
+          "Index pairs (k, 2) of rows of a and b (of a against itself when b is None, i < j) that meet "
+          "(whose boxes meet with boxes_only), in increasing order.");
+}
+
+}  // namespace spatial
