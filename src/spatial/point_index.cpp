@@ -130,7 +130,9 @@ public:
         sites_.reserve(static_cast<std::size_t>(rows.count));
         for (index_t i = 0; i < rows.count; ++i) sites_.push_back({{rows.row(i)[0], rows.row(i)[1]}, i});
         tree_ = std::make_unique<Tree>(sites_.begin(), sites_.end());
-        tree_->build();
+        // The tree of no points is never built (the library asserts); its
+        // searches find nothing.
+        if (!sites_.empty()) tree_->build();
     }
 
     index_t size() const { return static_cast<index_t>(sites_.size()); }
