@@ -114,39 +114,25 @@ std::vector<IndexedBox> boxes_of(const Rows &rows, index_t first_key) {
 
 using IndexPair = std::pair<index_t, index_t>;
 
-// Box pairs between a run of boxes holding the GIL or not; every block of
-// pairs found, a look for a signal.
-class PairCollector {
-public:
-    PairCollector(std::vector<IndexPair> &pairs, loops::Interruptions &interruptions)
-        : pairs_(&pairs), interruptions_(&interruptions) {}
-    void operator()(const IndexedBox &a, const IndexedBox &b) const {
-        pairs_->emplace_back(a.index, b.index);
-        if (pairs_->size() % loops::rows_per_look == 0) interruptions_->look();
-    }
-
-private:
-    std::vector<IndexPair> *pairs_;
-    loops::Interruptions *interruptions_;
-};
-
-// The pairs (i, j) of a's box i and b's box j that meet, in increasing
-// order; with the same set on both sides (self), each pair once with
-// i < j and no box with itself. The vectors are reordered.
-inline std::vector<IndexPair> box_pairs(std::vector<IndexedBox> &a, std::vector<IndexedBox> *b,
-                                        loops::Interruptions &interruptions) {
-    std::vector<IndexPair> pairs;
-    const PairCollector collect(pairs, interruptions);
+// Calls visit(i, j) for every pair of a's box i and b's box j that meet;
+// with the same set on both sides (b null), each pair once with i < j and
+// no box with itself. Each pair is visited as the sweep finds it, so that
+// the candidates, which may be many more than the answers, are never held
+// all at once; visit looks for signals. The vectors are reordered.
+template <class Visit>
+void for_each_box_pair(std::vector<IndexedBox> &a, std::vector<IndexedBox> *b, Visit &visit) {
     if (b == nullptr) {
-        CGAL::box_self_intersection_d(a.begin(), a.end(), collect);
-        for (IndexPair &p : pairs)
-            if (p.first > p.second) std::swap(p.first, p.second);
+        CGAL::box_self_intersection_d(a.begin(), a.end(), [&visit](const IndexedBox &p, const IndexedBox &q) {
+            if (p.index < q.index)
+                visit(p.index, q.index);
+            else
+                visit(q.index, p.index);
+        });
     } else {
         // Bipartite: the callback takes a box of the first range first.
-        CGAL::box_intersection_d(a.begin(), a.end(), b->begin(), b->end(), collect);
+        CGAL::box_intersection_d(a.begin(), a.end(), b->begin(), b->end(),
+                                 [&visit](const IndexedBox &p, const IndexedBox &q) { visit(p.index, q.index); });
     }
-    std::sort(pairs.begin(), pairs.end());
-    return pairs;
 }
 
 // The pairs as an int64 array (k, 2).

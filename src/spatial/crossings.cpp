@@ -39,6 +39,34 @@ struct Overlap {
     index_t i, j;
 };
 
+// Meets each pair of the sweep, exactly, and keeps where it meets.
+class CrossingTest {
+public:
+    explicit CrossingTest(const Rows &rows) : rows_(rows), interruptions_(false) {}
+
+    void operator()(index_t i, index_t j) {
+        double meet[3], ends[4];
+        exact_rules::segments_meeting(rows_.row(i), rows_.row(j), meet, ends);
+        if (meet[2] == 1) crossed.push_back({meet[0], meet[1], i, j});
+        if (meet[2] == 2) overlaps.push_back({{ends[0], ends[1], ends[2], ends[3]}, i, j});
+        if (++visited_ % loops::rows_per_look == 0) {
+            computation_.between_blocks();
+            interruptions_.look();
+        }
+    }
+
+    void done() const { computation_.done(); }
+
+    std::vector<Crossing> crossed;
+    std::vector<Overlap> overlaps;
+
+private:
+    const Rows &rows_;
+    loops::Interruptions interruptions_;
+    gmp_memory::Computation computation_;
+    std::size_t visited_ = 0;
+};
+
 py::tuple crossings(const RowArray &segments) {
     const Rows rows = rows_of<Segment2>(segments);
     std::vector<Crossing> crossed;
@@ -47,24 +75,17 @@ py::tuple crossings(const RowArray &segments) {
     std::vector<index_t> point_of;
     {
         py::gil_scoped_release free;
-        loops::Interruptions interruptions(false);
         check_rows<Segment2>(rows, 0);
         std::vector<IndexedBox> boxes = boxes_of<Segment2>(rows, 0);
-        const std::vector<IndexPair> pairs = box_pairs(boxes, nullptr, interruptions);
         const exact_rules::filtered::Call call;
-        const gmp_memory::Computation computation;
-        for (std::size_t t = 0; t < pairs.size(); ++t) {
-            const auto [i, j] = pairs[t];
-            double meet[3], ends[4];
-            exact_rules::segments_meeting(rows.row(i), rows.row(j), meet, ends);
-            if (meet[2] == 1) crossed.push_back({meet[0], meet[1], i, j});
-            if (meet[2] == 2) overlaps.push_back({{ends[0], ends[1], ends[2], ends[3]}, i, j});
-            if ((t + 1) % loops::rows_per_look == 0) {
-                computation.between_blocks();
-                interruptions.look();
-            }
-        }
-        computation.done();
+        CrossingTest test(rows);
+        for_each_box_pair(boxes, nullptr, test);
+        test.done();
+        crossed = std::move(test.crossed);
+        // The sweep finds the pairs in no particular order.
+        overlaps = std::move(test.overlaps);
+        std::sort(overlaps.begin(), overlaps.end(),
+                  [](const Overlap &a, const Overlap &b) { return std::tie(a.i, a.j) < std::tie(b.i, b.j); });
         // The distinct points in lexicographic order (a point rounded from
         // several exact crossings is one), then the pairs in their order.
         std::sort(crossed.begin(), crossed.end(), [](const Crossing &a, const Crossing &b) {
@@ -92,10 +113,10 @@ py::tuple crossings(const RowArray &segments) {
     const auto l = static_cast<py::ssize_t>(overlaps.size());
     py::array_t<double> point_array({m, py::ssize_t{2}});
     std::copy(points.begin(), points.end(), point_array.mutable_data());
-    py::array_t<std::int64_t> pair_array({k, py::ssize_t{2}}), at_array(k);
+    py::array_t<std::int64_t> pairs_out({k, py::ssize_t{2}}), at_array(k);
     for (py::ssize_t t = 0; t < k; ++t) {
-        pair_array.mutable_data()[2 * t] = crossed[static_cast<std::size_t>(t)].i;
-        pair_array.mutable_data()[2 * t + 1] = crossed[static_cast<std::size_t>(t)].j;
+        pairs_out.mutable_data()[2 * t] = crossed[static_cast<std::size_t>(t)].i;
+        pairs_out.mutable_data()[2 * t + 1] = crossed[static_cast<std::size_t>(t)].j;
         at_array.mutable_data()[t] = point_of[static_cast<std::size_t>(t)];
     }
     py::array_t<double> overlap_array({l, py::ssize_t{2}, py::ssize_t{2}});
@@ -106,7 +127,7 @@ py::tuple crossings(const RowArray &segments) {
         overlap_pairs.mutable_data()[2 * t] = o.i;
         overlap_pairs.mutable_data()[2 * t + 1] = o.j;
     }
-    return py::make_tuple(point_array, pair_array, at_array, overlap_array, overlap_pairs);
+    return py::make_tuple(point_array, pairs_out, at_array, overlap_array, overlap_pairs);
 }
 
 // The sweep needs the points where segments cross as exact constructions:

@@ -27,38 +27,51 @@ void with_bounded_class(py::handle cls, const char *name, F &&f) {
         throw py::type_error(std::string(name) + ": not a class of the pairs");
 }
 
-// Keeps the pairs whose objects meet, in their order.
-template <class A, class B>
-void keep_meeting(std::vector<IndexPair> &pairs, const Rows &a, const Rows &b, loops::Interruptions &interruptions) {
-    const gmp_memory::Computation computation;
-    std::size_t kept = 0;
-    for (std::size_t t = 0; t < pairs.size(); ++t) {
-        const IndexPair p = pairs[t];
-        if (exact_rules::rows_meet<A, B>(a.row(p.first), b.row(p.second))) pairs[kept++] = p;
-        if ((t + 1) % loops::rows_per_look == 0) {
-            computation.between_blocks();
-            interruptions.look();
+// Whether the rows meet: the exact rule for the two classes, or no rule
+// when the boxes' pairs are the answer.
+using MeetRule = bool (*)(const double *, const double *);
+
+// Keeps the pairs of the sweep that pass the rule, looking for signals and
+// at GMP's memory every block of pairs.
+class PairTest {
+public:
+    PairTest(const Rows &a, const Rows &b, MeetRule meet) : a_(a), b_(b), meet_(meet), interruptions_(false) {}
+
+    void operator()(index_t i, index_t j) {
+        if (meet_ == nullptr || meet_(a_.row(i), b_.row(j))) kept.emplace_back(i, j);
+        if (++visited_ % loops::rows_per_look == 0) {
+            computation_.between_blocks();
+            interruptions_.look();
         }
     }
-    pairs.resize(kept);
-    computation.done();
-}
+
+    void done() const { computation_.done(); }
+
+    std::vector<IndexPair> kept;
+
+private:
+    const Rows &a_, &b_;
+    MeetRule meet_;
+    loops::Interruptions interruptions_;
+    gmp_memory::Computation computation_;
+    std::size_t visited_ = 0;
+};
 
 template <class A, class B>
 std::vector<IndexPair> meeting_pairs(const Rows &a, const Rows *b, bool boxes_only) {
-    loops::Interruptions interruptions(false);
     check_rows<A>(a, 0);
     if (b != nullptr) check_rows<B>(*b, 1);
     std::vector<IndexedBox> a_boxes = boxes_of<A>(a, 0);
-    std::vector<IndexPair> pairs;
+    PairTest test(a, b == nullptr ? a : *b, boxes_only ? nullptr : &exact_rules::rows_meet<A, B>);
     if (b == nullptr) {
-        pairs = box_pairs(a_boxes, nullptr, interruptions);
+        for_each_box_pair(a_boxes, nullptr, test);
     } else {
         std::vector<IndexedBox> b_boxes = boxes_of<B>(*b, a.count);
-        pairs = box_pairs(a_boxes, &b_boxes, interruptions);
+        for_each_box_pair(a_boxes, &b_boxes, test);
     }
-    if (!boxes_only) keep_meeting<A, B>(pairs, a, b == nullptr ? a : *b, interruptions);
-    return pairs;
+    test.done();
+    std::sort(test.kept.begin(), test.kept.end());
+    return std::move(test.kept);
 }
 
 py::array_t<std::int64_t> pairs(py::handle a_class, const RowArray &a, py::handle b_class, const py::object &b,
