@@ -218,10 +218,9 @@ class PointIndex:
         """The indexed points in each closed box (xmin, ymin, xmax, ymax)
         (rows (m, 4), or Bbox2 or IsoRectangle2 objects): pairs (k, 2) of (box
         row, point index), sorted; for a single box, the indices."""
-        single = isinstance(boxes, (core.Bbox2, core.IsoRectangle2)) or np.ndim(boxes) == 1
         if isinstance(boxes, core.IsoRectangle2):
             boxes = _arrays.to_array(boxes, None)
-        rows = _rows("boxes", [boxes] if single else boxes, BOXES)
+        rows, single = _one_or_many("boxes", boxes, BOXES)
         try:
             pairs = self._index.within_box(rows)
         except _spatial.BadRow as bad:
@@ -229,6 +228,16 @@ class PointIndex:
         return pairs[:, 1].copy() if single else pairs
 
     def _queries(self, points: Any) -> tuple[np.ndarray, bool]:
-        single = isinstance(points, core.Point2) or np.ndim(points) == 1
-        return _rows("points", [points] if single else points, POINTS), single
+        return _one_or_many("points", points, POINTS)
 
+
+def _one_or_many(name: str, value: object, layout: Layout) -> tuple[np.ndarray, bool]:
+    """value as rows (n, *layout), and whether it was a single one (an
+    object, or an array of the layout's shape)."""
+    if isinstance(value, layout.cls):
+        return _rows(name, [value], layout), True
+    if isinstance(value, (list, tuple)) and value and isinstance(value[0], layout.cls):
+        return _rows(name, value, layout), False
+    rows = as_rows(name, value, layout)
+    single = rows.ndim == len(layout.core)
+    return _rows(name, rows[np.newaxis] if single else rows, layout), single

@@ -273,7 +273,7 @@ private:
 }  // namespace
 
 void register_point_index(py::module_ &m) {
-    py::class_<PointIndex>(m, "PointIndex")
+    py::class_<PointIndex>(m, "PointIndex", py::module_local())
         .def(py::init<const RowArray &>(), py::arg("points"))
         .def("__len__", &PointIndex::size)
         .def("query", &PointIndex::query, py::arg("queries"), py::arg("k"))
