@@ -18,6 +18,8 @@
 #include <CGAL/Kd_tree.h>
 #include <CGAL/Orthogonal_k_neighbor_search.h>
 #include <CGAL/Search_traits.h>
+#include <CGAL/Spatial_sort_traits_adapter_2.h>
+#include <CGAL/hilbert_sort.h>
 #include <CGAL/squared_distance_2.h>
 
 #include <pybind11/numpy.h>
@@ -116,6 +118,30 @@ bool within(const double *q, const Site &p, double r) {
     return dx * dx + dy * dy <= exact_r * exact_r;
 }
 
+// A query's point with its row, in the order the queries are answered.
+using QueryRow = std::pair<Epick::Point_2, index_t>;
+
+struct QueryPosition {
+    using key_type = QueryRow;
+    using value_type = Epick::Point_2;
+    using reference = const Epick::Point_2 &;
+    using category = boost::readable_property_map_tag;
+    friend reference get(const QueryPosition &, const key_type &row) { return row.first; }
+};
+
+// The rows of the queries in a Hilbert order (CGAL's hilbert_sort, each
+// split at the middle of the box): queries answered one after the other
+// then walk down to nearby cells of the tree, which stay in the caches.
+std::vector<QueryRow> hilbert_order(const Rows &rows) {
+    std::vector<QueryRow> order;
+    order.reserve(static_cast<std::size_t>(rows.count));
+    for (index_t i = 0; i < rows.count; ++i) order.emplace_back(Epick::Point_2(rows.row(i)[0], rows.row(i)[1]), i);
+    if (!order.empty())
+        CGAL::hilbert_sort(order.begin(), order.end(), CGAL::Spatial_sort_traits_adapter_2<Epick, QueryPosition>(),
+                           CGAL::Hilbert_sort_middle_policy());
+    return order;
+}
+
 struct Candidate {
     Site site;
     double distance;
@@ -153,14 +179,18 @@ public:
             loops::Interruptions interruptions(false);
             const gmp_memory::Computation computation;
             std::vector<Candidate> candidates;
-            for (index_t i = 0; i < rows.count; ++i) {
+            const std::vector<QueryRow> order = hilbert_order(rows);
+            for (std::size_t step = 0; step < order.size(); ++step) {
+                const index_t i = order[step].second;
                 nearest(rows.row(i), k, candidates);
                 const std::size_t found = std::min(candidates.size(), static_cast<std::size_t>(k));
+                double *d_row = d_out + static_cast<std::size_t>(i) * static_cast<std::size_t>(k);
+                std::int64_t *i_row = i_out + static_cast<std::size_t>(i) * static_cast<std::size_t>(k);
                 for (std::size_t t = 0; t < static_cast<std::size_t>(k); ++t) {
-                    *d_out++ = t < found ? std::sqrt(candidates[t].distance) : std::numeric_limits<double>::infinity();
-                    *i_out++ = t < found ? candidates[t].site.index : size();
+                    d_row[t] = t < found ? std::sqrt(candidates[t].distance) : std::numeric_limits<double>::infinity();
+                    i_row[t] = t < found ? candidates[t].site.index : size();
                 }
-                if ((i + 1) % loops::rows_per_look == 0) {
+                if ((step + 1) % loops::rows_per_look == 0) {
                     computation.between_blocks();
                     interruptions.look();
                 }
