@@ -211,22 +211,23 @@ public:
             loops::Interruptions interruptions(false);
             const gmp_memory::Computation computation;
             std::vector<Site> found;
-            for (index_t i = 0; i < rows.count; ++i) {
+            const std::vector<QueryRow> order = hilbert_order(rows);
+            for (std::size_t step = 0; step < order.size(); ++step) {
+                const index_t i = order[step].second;
                 const double *q = rows.row(i);
                 const double r = radii.data()[i];
                 found.clear();
                 const double reach = std::max(r + r * margin, least_radius);
                 tree_->search(std::back_inserter(found), CGAL::Fuzzy_sphere<SiteTraits>(site_at(q), reach, 0.0));
-                const std::size_t first = pairs.size();
                 for (const Site &p : found)
                     if (within(q, p, r)) pairs.emplace_back(i, p.index);
-                std::sort(pairs.begin() + static_cast<std::ptrdiff_t>(first), pairs.end());
-                if ((i + 1) % loops::rows_per_look == 0) {
+                if ((step + 1) % loops::rows_per_look == 0) {
                     computation.between_blocks();
                     interruptions.look();
                 }
             }
             computation.done();
+            std::sort(pairs.begin(), pairs.end());
         }
         return pair_array(pairs);
     }
