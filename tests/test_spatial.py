@@ -339,3 +339,13 @@ def test_within_box_is_closed():
 def test_point_index_refuses_bad_input(call, error, message):
     with pytest.raises(error, match=message):
         call()
+
+
+@pytest.mark.parametrize("call, error, message", [
+    (lambda: intersecting_pairs([[[0, 0], [1, 1]], [[0, 0]]]), ValueError, "^a: expected"),
+    (lambda: intersecting_pairs([], kind=[1]), TypeError, "^kind: expected a class"),
+    (lambda: intersecting_pairs(np.zeros((2, 2)), [], kind_b="Segment2"), TypeError, "^kind_b: expected a class"),
+])
+def test_pairs_refuse_ragged_rows_and_kinds_that_are_no_class(call, error, message):
+    with pytest.raises(error, match=message):
+        call()

@@ -52,6 +52,8 @@ def _rows(name: str, value: object, layout: Layout) -> np.ndarray:
 def _class_of(name: str, value: object, kind: type | None) -> type:
     """The class of value's rows: its objects' class, else kind, else the one
     class whose layout the array's shape ends with."""
+    if kind is not None and not isinstance(kind, type):
+        raise TypeError(f"{'kind_b' if name == 'b' else 'kind'}: expected a class, got {type(kind).__name__}")
     if isinstance(value, (list, tuple)) and value:
         own = next((cls for cls in _BOUNDED if isinstance(value[0], cls)), None)
         if own is not None:
@@ -61,8 +63,12 @@ def _class_of(name: str, value: object, kind: type | None) -> type:
     if isinstance(value, (list, tuple)) and not value:
         return kind if kind in _BOUNDED else core.Point2
     if kind is None and not is_own_object(value):
-        # Rows (n, *core): the shape names the class, except for rows of 4.
-        dims = np.shape(value)
+        # Rows (n, *core): the shape names the class, except for rows of 4
+        # (and ragged nesting, which shape_class refuses naming the argument).
+        try:
+            dims = np.shape(value)
+        except ValueError:
+            dims = ()
         fits = [cls for cls, layout in _BOUNDED.items() if dims[1:] == layout.core]
         if len(fits) == 1:
             return fits[0]
@@ -198,7 +204,10 @@ class PointIndex:
         intersecting_pairs; for a single point, the indices (sorted). r is
         one radius or one per query, finite and not negative."""
         rows, single = self._queries(points)
-        radii = np.asarray(r)
+        try:
+            radii = np.asarray(r)
+        except ValueError as error:  # ragged nesting
+            raise ValueError(f"r: expected one radius or one per query; {error}") from None
         if not np.can_cast(radii.dtype, np.float64) or radii.dtype == np.bool_:
             raise TypeError(f"r: expected a number or an array of numbers, got dtype {radii.dtype}")
         if radii.ndim > 1 or (radii.ndim == 1 and len(radii) != len(rows)):

@@ -10,9 +10,9 @@
 #include <pybind11/pybind11.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -101,7 +101,10 @@ IndexedBox box_of(const double *row, index_t index, index_t key) {
             ymin = std::min(ymin, row[2 * v + 1]), ymax = std::max(ymax, row[2 * v + 1]);
         }
     }
-    return {{inside_sentinels(xmin), inside_sentinels(ymin)}, {inside_sentinels(xmax), inside_sentinels(ymax)}, index, key};
+    return {{inside_sentinels(xmin), inside_sentinels(ymin)},
+            {inside_sentinels(xmax), inside_sentinels(ymax)},
+            index,
+            key};
 }
 
 template <class T>
