@@ -238,6 +238,8 @@ SPATIAL_CALLS = {
     "intersecting_pairs(segments, b)": lambda a: tarvelo.intersecting_pairs(np.zeros((2, 2, 2)), a),
     "crossings": lambda a: tarvelo.crossings(a),
     "any_crossing": lambda a: tarvelo.any_crossing(a),
+    "polyline_crossings": lambda a: tarvelo.polyline_crossings(a),
+    "polyline_crossings of a list": lambda a: tarvelo.polyline_crossings([a]),
     "PointIndex": lambda a: tarvelo.PointIndex(a),
     "PointIndex.query": lambda a: tarvelo.PointIndex(np.arange(12.0).reshape(6, 2) % 5).query(a, 2),
     "PointIndex.query k": lambda a: tarvelo.PointIndex(np.arange(12.0).reshape(6, 2) % 5).query([0, 0], a),

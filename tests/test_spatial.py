@@ -349,3 +349,36 @@ def test_point_index_refuses_bad_input(call, error, message):
 def test_pairs_refuse_ragged_rows_and_kinds_that_are_no_class(call, error, message):
     with pytest.raises(error, match=message):
         call()
+
+
+@pytest.mark.parametrize("polylines, pairs, overlap_pairs", [
+    ([[[0, 0], [2, 0], [2, 2], [0, 2], [0, 0]]], [], []),  # a closed ring: its corners are no crossings
+    ([[[0, 0], [2, 2], [2, 0], [0, 2], [0, 0]]], [[0, 2]], []),  # a bow tie
+    ([[[0, 0], [2, 0], [2, 2], [1, 0], [1, -1]]], [[0, 2], [0, 3]], []),  # through a point of its own again
+    ([[[0, 0], [2, 0], [1, 0]]], [], [[0, 1]]),  # doubling back: an overlap
+    ([[[0, 0], [2, 0], [2, 2]], [[1, -1], [1, 3]], [[5, 5]]], [[0, 2]], []),  # two polylines, and a lone point
+    ([], [], []),
+])
+def test_polyline_crossings(polylines, pairs, overlap_pairs):
+    got = tarvelo.polyline_crossings([np.array(line, dtype=float) for line in polylines])
+    assert got.pairs.tolist() == pairs and got.overlap_pairs.tolist() == overlap_pairs
+    assert sorted(set(got.pair_points.tolist())) == list(range(len(got.points)))
+
+
+def test_polyline_crossings_are_the_segments_crossings_less_the_shared_vertices():
+    rng = np.random.default_rng(13)
+    lines = [rng.integers(0, 6, size=(n, 2)).astype(float) for n in (7, 5, 9, 2)]
+    segments = np.concatenate([np.stack((line[:-1], line[1:]), axis=1) for line in lines])
+    whole = crossings(segments)
+    got = tarvelo.polyline_crossings(lines)
+    ends = np.cumsum([len(line) - 1 for line in lines]) - 1
+    expected = [(p, whole.points[t].tolist()) for p, t in zip(whole.pairs.tolist(), whole.pair_points)
+                if not (p[1] == p[0] + 1 and p[0] not in ends
+                        and whole.points[t].tolist() == segments[p[1], 0].tolist())]
+    assert [(p, got.points[t].tolist()) for p, t in zip(got.pairs.tolist(), got.pair_points)] == expected
+    assert got.overlap_pairs.tolist() == whole.overlap_pairs.tolist()
+    assert tarvelo.polyline_crossings(lines[0]).pairs.tolist() == tarvelo.polyline_crossings(lines[:1]).pairs.tolist()
+    with pytest.raises(ValueError, match=r"^polylines\[1\]\[2\]: NaN or infinite value$"):
+        tarvelo.polyline_crossings([lines[0], [[0, 0], [1, 1], [np.nan, 2]]])
+    with pytest.raises(TypeError, match="^polylines: expected"):
+        tarvelo.polyline_crossings(3)

@@ -35,6 +35,7 @@ from tarvelo.spatial import PointIndex as PointIndex
 from tarvelo.spatial import any_crossing as any_crossing
 from tarvelo.spatial import crossings as crossings
 from tarvelo.spatial import intersecting_pairs as intersecting_pairs
+from tarvelo.spatial import polyline_crossings as polyline_crossings
 from tarvelo.plot import plot as plot
 
 _Floats: TypeAlias = NDArray[np.float64]
@@ -61,7 +62,7 @@ __all__ = [
     "Polygon2", "convex_hull", "plot",
     "Delaunay", "RegularTriangulation",
     "ConstrainedDelaunay", "triangulate_polygon", "mesh",
-    "intersecting_pairs", "crossings", "Crossings", "any_crossing", "PointIndex",
+    "intersecting_pairs", "crossings", "polyline_crossings", "Crossings", "any_crossing", "PointIndex",
 ]
 
 @overload

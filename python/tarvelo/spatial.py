@@ -21,7 +21,7 @@ from tarvelo._arguments import (
     BOXES, CIRCLES, POINTS, RECTANGLES, SEGMENTS, TRIANGLES, Layout, as_rows, is_own_object, shape_class,
 )
 
-__all__ = ["Crossings", "PointIndex", "any_crossing", "crossings", "intersecting_pairs"]
+__all__ = ["Crossings", "PointIndex", "any_crossing", "crossings", "intersecting_pairs", "polyline_crossings"]
 
 # The classes whose arrays meet each other, by the box filter and the exact
 # test of tarvelo.exact.do_intersect.
@@ -128,13 +128,54 @@ class Crossings(NamedTuple):
 def crossings(segments: Any) -> Crossings:
     """Every point where two of the segments (n, 2, 2) meet, touching and
     shared endpoints included, and every stretch along which two overlap (see
-    Crossings). A polyline's segments are np.stack([p[:-1], p[1:]], axis=1),
-    whose neighbours meet at their shared vertices."""
+    Crossings). For polylines, whose neighbouring segments meet at their
+    shared vertices, see polyline_crossings."""
     rows = _rows("segments", segments, SEGMENTS)
     try:
         return Crossings(*_spatial.crossings(rows))
     except _spatial.BadRow as bad:
         raise _refused(bad, ("segments",)) from None
+
+
+def polyline_crossings(polylines: Any) -> Crossings:
+    """The crossings of polylines: a sequence of arrays (n_i, 2) of vertices
+    (or of sequences of Point2), an array (m, n, 2) of m polylines, or one
+    array (n, 2). Their segments are numbered along each polyline, polyline
+    after polyline (segment k of polyline i, k < n_i - 1, is
+    sum(n_j - 1 for j < i) + k), and the answer is crossings() of those
+    segments, less the vertex that each segment shares with the next of its
+    polyline (and the last with the first, for a polyline of three segments
+    or more that ends where it starts): a polyline doubling back on itself
+    still overlaps there, and one through its own vertex again still meets
+    itself."""
+    if isinstance(polylines, np.ndarray) and polylines.ndim == 2:
+        polylines = [polylines]
+    if is_own_object(polylines) or not isinstance(polylines, (list, tuple, np.ndarray)):
+        raise TypeError(f"polylines: expected a sequence of arrays (n, 2) of vertices, got {type(polylines).__name__}")
+    vertices = [_rows(f"polylines[{i}]", line, POINTS) for i, line in enumerate(polylines)]
+    for i, line in enumerate(vertices):
+        bad = ~np.isfinite(line).all(axis=1)
+        if bad.any():
+            raise ValueError(f"polylines[{i}][{int(np.argmax(bad))}]: NaN or infinite value")
+    parts = [np.stack((line[:-1], line[1:]), axis=1) for line in vertices if len(line) > 1]
+    segments = np.concatenate(parts) if parts else np.empty((0, 2, 2))
+    found = crossings(segments)
+    # Segment k and k + 1 of one polyline (k not the last of its polyline),
+    # and the last and the first of a closed one, meeting at their vertex.
+    counts = np.array([max(len(line) - 1, 0) for line in vertices], dtype=np.int64)
+    last = np.cumsum(counts) - 1
+    first = last - counts + 1
+    closed = np.array([len(line) > 3 and (line[0] == line[-1]).all() for line in vertices], dtype=bool)
+    i, j = found.pairs[:, 0], found.pairs[:, 1]
+    neighbours = ((j == i + 1) & ~np.isin(i, last)) | np.isin(i * (len(segments) + 1) + j,
+                                                              (first * (len(segments) + 1) + last)[closed])
+    at_vertex = (found.points[found.pair_points] == segments[j, 0]).all(axis=1) | \
+        (found.points[found.pair_points] == segments[i, 0]).all(axis=1)
+    shared = neighbours & at_vertex
+    kept = found.pair_points[~shared]
+    used, renumbered = np.unique(kept, return_inverse=True)
+    return Crossings(found.points[used], found.pairs[~shared], renumbered.astype(np.int64).reshape(-1),
+                     found.overlaps, found.overlap_pairs)
 
 
 def any_crossing(segments: Any) -> bool:

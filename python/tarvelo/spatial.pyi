@@ -15,7 +15,7 @@ _Shapes: TypeAlias = Sequence[_Bounded] | ArrayLike
 _BoundedClass: TypeAlias = (type[Point2] | type[Segment2] | type[Triangle2] | type[IsoRectangle2] | type[Bbox2]
                              | type[Circle2])
 
-__all__ = ["Crossings", "PointIndex", "any_crossing", "crossings", "intersecting_pairs"]
+__all__ = ["Crossings", "PointIndex", "any_crossing", "crossings", "intersecting_pairs", "polyline_crossings"]
 
 def intersecting_pairs(a: _Shapes, b: _Shapes | None = None, *, kind: _BoundedClass | None = None,
                        kind_b: _BoundedClass | None = None, boxes_only: bool = False) -> _Indices: ...
@@ -28,6 +28,7 @@ class Crossings(NamedTuple):
     overlap_pairs: _Indices
 
 def crossings(segments: Sequence[Segment2] | ArrayLike) -> Crossings: ...
+def polyline_crossings(polylines: Sequence[Sequence[Point2] | ArrayLike] | ArrayLike) -> Crossings: ...
 def any_crossing(segments: Sequence[Segment2] | ArrayLike) -> bool: ...
 
 class PointIndex:
