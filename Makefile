@@ -47,7 +47,9 @@ native-test: native-build
 # convex hulls, polygon point location and exact polygon areas against shapely
 # and numpy, written to build/bench/polygons.json; then the triangulations and
 # meshes against scipy.spatial, Triangle and shapely, written to
-# build/bench/triangulations.json. Slow, so not part of test.
+# build/bench/triangulations.json; then the many-against-many queries
+# against shapely's STRtree and scipy's cKDTree, written to
+# build/bench/spatial.json. Slow, so not part of test.
 bench: setup
 	@bench/prepare.sh
 	.venv/bin/python bench/run.py
@@ -55,6 +57,7 @@ bench: setup
 	.venv/bin/python bench/exact.py
 	.venv/bin/python bench/polygons.py
 	.venv/bin/python bench/triangulations.py
+	.venv/bin/python bench/spatial.py
 
 # The binary wheel, repaired by auditwheel to a manylinux tag, in
 # build/wheel/dist (not part of `make test`): built in the set-up's build

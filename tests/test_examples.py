@@ -281,3 +281,36 @@ def test_power_cells_picture(example, tmp_path):
     assert outlines(drawn["triangulation"]) == [2] * len(triangulation.edges)
     assert out.startswith(f"{len(triangulation.triangles)} triangles and {len(rows) - hidden.sum()} power cells "
                           f"of {len(rows)} weighted points, {hidden.sum()} hidden")
+
+
+def exact_crossing(s, t):
+    """Where the segments s and t meet in exactly one point, as rationals, or
+    None (apart, or overlapping along a stretch)."""
+    (ax, ay), (bx, by) = ((Fraction(x), Fraction(y)) for x, y in s)
+    (cx, cy), (dx, dy) = ((Fraction(x), Fraction(y)) for x, y in t)
+    denominator = (bx - ax) * (dy - cy) - (by - ay) * (dx - cx)
+    if denominator == 0:
+        return None  # the scattered segments of the picture are never collinear
+    u = ((cx - ax) * (dy - cy) - (cy - ay) * (dx - cx)) / denominator
+    v = ((cx - ax) * (by - ay) - (cy - ay) * (bx - ax)) / denominator
+    return (ax + u * (bx - ax), ay + u * (by - ay)) if 0 <= u <= 1 and 0 <= v <= 1 else None
+
+
+def test_crossings_picture_and_its_points(example, tmp_path):
+    segments = example("crossings").scattered_segments(40, seed=2026)
+    found = tarvelo.crossings(segments)
+    rows = segments.tolist()
+    expected = {}
+    for i in range(len(rows)):
+        for j in range(i + 1, len(rows)):
+            if (point := exact_crossing(rows[i], rows[j])) is not None:
+                expected[(i, j)] = [float(point[0]), float(point[1])]  # rounded once, to nearest
+    assert {(i, j): found.points[t].tolist() for (i, j), t in zip(found.pairs.tolist(), found.pair_points)} == expected
+    assert len(found.overlaps) == 0 and found.points.tolist() == sorted(map(list, set(map(tuple, expected.values()))))
+    through = np.bincount(found.pair_points)
+    assert found.points[through > 1].tolist() == [[50.0, 30.0]]
+    root, out = draw("crossings", tmp_path)
+    drawn = groups(root)
+    assert outlines(drawn["segments"]) == [2] * len(rows)
+    assert markers(drawn["crossings"]) == len(found.points) - 1 and markers(drawn["shared"]) == 1
+    assert out.startswith(f"{len(found.points)} crossing points of {len(rows)} segments, {len(found.pairs)} ")

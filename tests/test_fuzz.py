@@ -229,3 +229,38 @@ def test_triangulations_answer_or_refuse_cleanly(name, data):
         if isinstance(result, np.ndarray):
             assert result.dtype == np.int64
     assert [array_snapshot(value) for value in ARRAY_POOL] == before, f"{name} changed an argument"
+
+
+# The many-against-many functions and the point index's queries, each with
+# one argument from the pool.
+SPATIAL_CALLS = {
+    "intersecting_pairs": lambda a: tarvelo.intersecting_pairs(a),
+    "intersecting_pairs(segments, b)": lambda a: tarvelo.intersecting_pairs(np.zeros((2, 2, 2)), a),
+    "crossings": lambda a: tarvelo.crossings(a),
+    "any_crossing": lambda a: tarvelo.any_crossing(a),
+    "polyline_crossings": lambda a: tarvelo.polyline_crossings(a),
+    "polyline_crossings of a list": lambda a: tarvelo.polyline_crossings([a]),
+    "PointIndex": lambda a: tarvelo.PointIndex(a),
+    "PointIndex.query": lambda a: tarvelo.PointIndex(np.arange(12.0).reshape(6, 2) % 5).query(a, 2),
+    "PointIndex.query k": lambda a: tarvelo.PointIndex(np.arange(12.0).reshape(6, 2) % 5).query([0, 0], a),
+    "PointIndex.within_distance": lambda a: tarvelo.PointIndex(np.arange(12.0).reshape(6, 2)).within_distance(a, 2),
+    "PointIndex.within_distance r": lambda a: tarvelo.PointIndex(np.ones((3, 2))).within_distance([1, 1], a),
+    "PointIndex.within_box": lambda a: tarvelo.PointIndex(np.arange(12.0).reshape(6, 2) % 5).within_box(a),
+}
+
+
+@pytest.mark.parametrize("name", SPATIAL_CALLS)
+@given(data=st.data())
+def test_spatial_queries_answer_or_refuse_cleanly(name, data):
+    index = st.integers(0, len(ARRAY_POOL) - 1)
+    argument = ARRAY_POOL[data.draw(index)]
+    before = [array_snapshot(value) for value in ARRAY_POOL]
+    try:
+        result = SPATIAL_CALLS[name](argument)
+    except (TypeError, ValueError) as error:
+        assert ARRAY_REFUSAL.search(str(error)), (name, str(error))
+    else:
+        assert isinstance(result, (bool, np.ndarray, tuple, tarvelo.PointIndex)), (name, type(result))
+        arrays = result if isinstance(result, tuple) else (result,) if isinstance(result, np.ndarray) else ()
+        assert all(a.dtype in (np.float64, np.int64) for a in arrays), name
+    assert [array_snapshot(value) for value in ARRAY_POOL] == before, f"{name} changed an argument"

@@ -25,6 +25,12 @@ CALLS = {
     "nearest": "tarvelo.Delaunay(np.ones((9, 2)) * np.arange(9)[:, None] ** [1, 2]).nearest("
                "np.random.default_rng(0).random((5 * 10**7, 2)))",
     "voronoi_cells": "tarvelo.Delaunay(np.random.default_rng(0).random((10**6, 2))).voronoi_cells()",
+    # Without the GIL: the box sweep's pairs of 30000 parallel segments, all
+    # of whose boxes meet, each tested exactly; and nearest neighbours.
+    "intersecting_pairs": "tarvelo.intersecting_pairs(np.arange(30000.0)[:, None, None] * [[1e-6, 0], [1e-6, 0]]"
+                          " + [[0, 0], [1, 1]])",
+    "PointIndex.query": "tarvelo.PointIndex(np.random.default_rng(0).random((10**4, 2))).query("
+                        "np.random.default_rng(1).random((10**7, 2)), 1)",
 }
 
 # The child handles SIGINT with Python's own handler even when it was

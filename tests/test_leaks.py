@@ -220,3 +220,37 @@ def test_constrained_triangulations_keep_references_and_memory():
     assert [sys.getrefcount(a) for a in args] == refs
     assert sys.getallocatedblocks() - blocks < CALLS // 40
     assert heap_bytes() - heap < CALLS
+
+
+def spatial_round(segments, points, queries):
+    """The many-against-many queries made and dropped; and their refusals,
+    native and Python."""
+    tarvelo.intersecting_pairs(segments), tarvelo.intersecting_pairs(segments, points, boxes_only=True)
+    tarvelo.crossings(segments), tarvelo.any_crossing(segments)
+    index = tarvelo.PointIndex(points)
+    index.query(queries, 3), index.within_distance(queries, 0.2), index.within_box([[0, 0, 0.5, 0.5]])
+    for refused in (lambda: tarvelo.intersecting_pairs(np.array([[[0.0, 0.0], [np.nan, 1.0]]])),
+                    lambda: tarvelo.crossings(np.array([[[0.0, 0.0], [np.inf, 1.0]]])),
+                    lambda: tarvelo.any_crossing(np.zeros((2, 2, 2))),
+                    lambda: tarvelo.PointIndex([[0.0, np.nan]]), lambda: index.query([[np.nan, 0.0]], 2),
+                    lambda: index.within_distance(queries, -1.0), lambda: index.within_box([[1.0, 0.0, 0.0, 1.0]])):
+        try:
+            refused()
+        except ValueError:
+            pass
+
+
+def test_spatial_queries_keep_references_and_memory():
+    rng = np.random.default_rng(6)
+    starts = rng.random((60, 2))
+    args = (np.stack([starts, starts + rng.normal(scale=0.3, size=(60, 2))], axis=1), rng.random((80, 2)),
+            rng.random((30, 2)))
+    for _ in range(CALLS // 8):  # the interpreter specialises the calling code over the first few hundred
+        spatial_round(*args)
+    refs = [sys.getrefcount(a) for a in args]
+    blocks, heap = sys.getallocatedblocks(), heap_bytes()
+    for _ in range(CALLS // 8):
+        spatial_round(*args)
+    assert [sys.getrefcount(a) for a in args] == refs
+    assert sys.getallocatedblocks() - blocks < CALLS // 40
+    assert heap_bytes() - heap < CALLS

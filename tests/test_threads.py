@@ -193,3 +193,22 @@ def test_threads_building_constrained_triangulations_at_once_agree_with_one():
     expected = [work(i) for i in range(THREADS)]
     for result, alone in zip(run_together(work), expected):
         assert all(np.array_equal(a, b) for a, b in zip(result, alone))
+
+
+def test_threads_running_the_spatial_queries_at_once_agree_with_one():
+    # One point index queried from every thread, and the pairs and crossings
+    # of shared arrays, each call without the GIL.
+    rng = np.random.default_rng(9)
+    points, queries = rng.random((5000, 2)), rng.random((20000, 2))
+    starts = rng.random((3000, 2))
+    segments = np.stack([starts, starts + rng.normal(scale=0.05, size=(3000, 2))], axis=1)
+    index = tarvelo.PointIndex(points)
+    calls = [lambda: index.query(queries, 4), lambda: index.within_distance(queries, 0.01),
+             lambda: index.within_box(np.hstack([queries[:2000], queries[:2000] + 0.02])),
+             lambda: tarvelo.intersecting_pairs(segments), lambda: tarvelo.crossings(segments),
+             lambda: tarvelo.any_crossing(segments), lambda: tarvelo.PointIndex(points).query(queries[:100], 2)]
+    expected = [exact_outcome(call()) for call in calls]
+    results = run_together(lambda i: [[exact_outcome(call()) for call in calls[i:] + calls[:i]] for _ in range(2)])
+    for i, runs in enumerate(results):
+        for run in runs:
+            assert run == expected[i:] + expected[:i]

@@ -25,6 +25,7 @@ from tarvelo.exact import do_intersect, intersection
 from tarvelo._polygon import Polygon2, convex_hull
 from tarvelo._triangulation import Delaunay, RegularTriangulation
 from tarvelo._constrained import ConstrainedDelaunay, mesh, triangulate_polygon
+from tarvelo.spatial import Crossings, PointIndex, any_crossing, crossings, intersecting_pairs, polyline_crossings
 from tarvelo.plot import plot
 
 __all__ = [
@@ -38,4 +39,5 @@ __all__ = [
     "Polygon2", "convex_hull", "plot",
     "Delaunay", "RegularTriangulation",
     "ConstrainedDelaunay", "triangulate_polygon", "mesh",
+    "intersecting_pairs", "crossings", "polyline_crossings", "Crossings", "any_crossing", "PointIndex",
 ]

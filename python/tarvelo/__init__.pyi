@@ -30,6 +30,12 @@ from tarvelo._triangulation import RegularTriangulation as RegularTriangulation
 from tarvelo._constrained import ConstrainedDelaunay as ConstrainedDelaunay
 from tarvelo._constrained import mesh as mesh
 from tarvelo._constrained import triangulate_polygon as triangulate_polygon
+from tarvelo.spatial import Crossings as Crossings
+from tarvelo.spatial import PointIndex as PointIndex
+from tarvelo.spatial import any_crossing as any_crossing
+from tarvelo.spatial import crossings as crossings
+from tarvelo.spatial import intersecting_pairs as intersecting_pairs
+from tarvelo.spatial import polyline_crossings as polyline_crossings
 from tarvelo.plot import plot as plot
 
 _Floats: TypeAlias = NDArray[np.float64]
@@ -56,6 +62,7 @@ __all__ = [
     "Polygon2", "convex_hull", "plot",
     "Delaunay", "RegularTriangulation",
     "ConstrainedDelaunay", "triangulate_polygon", "mesh",
+    "intersecting_pairs", "crossings", "polyline_crossings", "Crossings", "any_crossing", "PointIndex",
 ]
 
 @overload

@@ -36,7 +36,7 @@ py::object with_class(py::handle object, const char *name, class_list<T...> list
 template <class T>
 constexpr bool is_rectangle = std::is_same_v<T, IsoRectangle2> || std::is_same_v<T, Bbox2>;
 
-// f(tag<U>{}, row') for what the object of class T in `row` is as a point
+// f(tag<U>{}, row') (f answering one type for every U) for what the object of class T in `row` is as a point
 // set, read against an object of class Other: a segment whose endpoints
 // coincide is that point, a degenerate triangle the segment between its
 // extreme vertices (or its one point), a rectangle of zero width or height
@@ -51,7 +51,7 @@ constexpr bool is_rectangle = std::is_same_v<T, IsoRectangle2> || std::is_same_v
 // against a segment and a curve against a rectangle, holds for every extent
 // in CGAL's code).
 template <class T, class Other, class F>
-py::object as_proper(const double *row, F &&f) {
+auto as_proper(const double *row, F &&f) {
     constexpr bool against_circle = std::is_same_v<Other, Circle2>;
     if constexpr (std::is_same_v<T, Segment2> && !against_circle) {
         if (row[0] == row[2] && row[1] == row[3]) return f(tag<Point2>{}, row);
@@ -82,7 +82,7 @@ py::object as_proper(const double *row, F &&f) {
 // f(a, b) with the rows a of class A and b of class B read into kernel K as
 // what they are as point sets (as_proper).
 template <class K, class A, class B, class F>
-py::object with_proper_pair(const double *a, const double *b, F &&f) {
+auto with_proper_pair(const double *a, const double *b, F &&f) {
     return as_proper<A, B>(a, [&](auto a_set, const double *a_row) {
         return as_proper<B, A>(b, [&](auto b_set, const double *b_row) {
             return f(row_record<typename decltype(a_set)::type>::template in<K>(a_row),

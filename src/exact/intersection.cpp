@@ -18,6 +18,7 @@
 #include "exact/filtered_rounding.hpp"
 #include "exact/registry.hpp"
 #include "exact/rules.hpp"
+#include "exact/segment_meeting.hpp"
 #include "exact/segments.hpp"
 #include "rows/gmp_memory.hpp"
 #include "rows/nearest_double.hpp"
@@ -193,37 +194,7 @@ struct SegmentIntersection {
 
     static void evaluate(const double *const rows[], double *out) {
         check_rows<Segment2, Segment2>(rows, std::index_sequence<0, 1>{});
-        constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-        out[0] = nan;
-        out[1] = nan;
-        out[2] = 0;
-        if (!SegmentsMeet::eval(row_record<Segment2>::in<Epick>(rows[0]), row_record<Segment2>::in<Epick>(rows[1])))
-            return;
-        // Segments that meet on lines that certainly cross meet in one point
-        // (kind 1), which the filter rounds when it can
-        // (exact/filtered_rounding.hpp); the other rows as before.
-        double x, y;
-        if (filtered::segments_crossing(rows[0], rows[1], x, y)) {
-            out[0] = x;
-            out[1] = y;
-            out[2] = 1;
-            return;
-        }
-        ++rational_rows;
-        const auto meet = CGAL::intersection(row_record<Segment2>::in<Rational>(rows[0]),
-                                             row_record<Segment2>::in<Rational>(rows[1]));
-        const Rational::Point_2 *p = answer_as<Rational::Point_2>(*meet);
-        // Segments of which one is a point meet in a zero-length segment: a single point.
-        if (const Rational::Segment_2 *s = answer_as<Rational::Segment_2>(*meet); s != nullptr && s->is_degenerate())
-            p = &s->source();
-        if (p != nullptr) {
-            const Kernel::Point_2 q = rounded(*p);
-            out[0] = q.x();
-            out[1] = q.y();
-            out[2] = 1;
-        } else {
-            out[2] = 2;
-        }
+        segments_meeting(rows[0], rows[1], out);
     }
 
     void operator()(const double *const rows[], Result *out, loops::index_t row) const {
