@@ -1,7 +1,7 @@
 """The two-dimensional CGAL kernel over doubles, one object at a time or over
 numpy arrays of many rows at once."""
 
-from collections.abc import Iterable
+from collections.abc import Iterable, Sequence
 from typing import SupportsFloat, SupportsIndex, TypeAlias, overload
 
 import numpy as np
@@ -52,6 +52,7 @@ __all__ = [
     "do_overlap", "has_on", "iso_rectangles", "lines", "orientation", "oriented_side", "points", "rays",
     "segments", "squared_distance", "squared_length", "to_array", "to_objects", "transform",
     "triangle_orientation", "triangles", "vectors", "weighted_points",
+    "polyline_squared_distance",
     "exact", "do_intersect", "intersection",
     "Polygon2", "convex_hull", "plot",
     "Delaunay", "RegularTriangulation",
@@ -69,9 +70,16 @@ def squared_distance(x1: _Number, y1: _Number, x2: _Number, y2: _Number) -> floa
     """Squared distance between the rows of two point arrays, as float64."""
 
 @overload
-def squared_distance(p: Point2, q: Point2) -> np.float64: ...  # type: ignore[overload-overlap]
+def squared_distance(  # type: ignore[overload-overlap]
+    p: Point2, q: Point2 | Segment2 | Ray2 | Line2 | Triangle2 | Polygon2, *, kind: type | None = ...
+) -> np.float64: ...
 @overload
-def squared_distance(p: _Points, q: _Points) -> _Floats: ...
+def squared_distance(p: _Points, q: ArrayLike | Point2 | Segment2 | Ray2 | Line2 | Triangle2 | Polygon2, *,
+                     kind: type | None = ...) -> _Floats: ...
+def polyline_squared_distance(points: _Points, vertices: ArrayLike | Sequence[Point2], *,
+                              closed: bool = ...) -> _Floats:
+    """Squared distance from each point to the polyline (or ring) through the vertices, as float64."""
+
 def transform(t: AffTransformation2, points: ArrayLike | Point2 | Vector2 | Segment2 | Triangle2, *,
               kind: type[Point2] | type[Vector2] = ...) -> _Floats:
     """Images under t of the points (or vectors, kind=Vector2) in the last axis."""

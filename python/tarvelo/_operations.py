@@ -3,12 +3,13 @@
 
 from __future__ import annotations
 
+import numpy as np
 import tarvelo_core as core
 
 from tarvelo import _arrays
 from tarvelo._arguments import (
-    BOXES, CIRCLES, LINES, POINTS, RAYS, RECTANGLES, SEGMENTS, TRIANGLES, VECTORS, broadcast, layout_of,
-    nest, shape_class, single,
+    BOXES, CIRCLES, LINES, POINTS, RAYS, RECTANGLES, REFUSALS, SEGMENTS, TRIANGLES, VECTORS, broadcast,
+    is_own_object, layout_of, nest, object_rows, shape_class, single,
 )
 from tarvelo.exact import _refusal
 
@@ -24,16 +25,77 @@ def orientation(p, q, r):
 
 
 def squared_distance(*args, **kwargs):
-    """Squared distance between the rows of two point arrays p and q, as
-    float64. Four numbers (x1, y1, x2, y2) give tarvelo_core.squared_distance."""
+    """Squared distance from each point of p to q, as float64, by the double
+    kernel's squared_distance for the pair: q holds points, or with kind=
+    segments, rays, lines or triangles (a kernel object needs no kind), and
+    each row gives that function's bits. A Polygon2 q gives 0 for points
+    inside it or on its boundary, else the least squared distance to an edge.
+    Four numbers (x1, y1, x2, y2) give tarvelo_core.squared_distance."""
     if len(args) + len(kwargs) == 4:
         return core.squared_distance(*args, **kwargs)
     return _squared_distance(*args, **kwargs)
 
 
-def _squared_distance(p, q):
-    n, (p, q) = broadcast(("p", p, POINTS), ("q", q, POINTS))
-    return single(_arrays.squared_distance(n, p, q))
+_SQUARED_DISTANCE = {
+    core.Point2: (POINTS, _arrays.squared_distance),
+    core.Segment2: (SEGMENTS, _arrays.segment_squared_distance),
+    core.Ray2: (RAYS, _arrays.ray_squared_distance),
+    core.Line2: (LINES, _arrays.line_squared_distance),
+    core.Triangle2: (TRIANGLES, _arrays.triangle_squared_distance),
+}
+
+
+def _squared_distance(p, q, *, kind=None):
+    if _polygon(q):
+        if kind is not None:
+            raise TypeError(f"q: a Polygon2 given with kind={getattr(kind, '__name__', repr(kind))}")
+        return _polygon_squared_distance(p, q)
+    # An array is read as points unless kind says otherwise: every layout
+    # ends in an axis of 2 or 3, which points (..., 2) with lead axes share.
+    cls = core.Point2 if kind is None and not is_own_object(q) else shape_class("q", q, kind, _SQUARED_DISTANCE)
+    layout, loop = _SQUARED_DISTANCE[cls]
+    n, (p, q) = broadcast(("p", p, POINTS), ("q", q, layout))
+    return single(loop(n, p, q))
+
+
+def polyline_squared_distance(points, vertices, *, closed=False):
+    """The squared distance from each point to the polyline through
+    `vertices` (an array (n, 2) or a sequence of Point2, n >= 2), as
+    float64: the least over its edges of the double kernel's point-segment
+    squared_distance, with its bits. The polyline is open (n - 1 edges, as a
+    shapely LineString), or with closed=True a ring whose last vertex joins
+    the first (a repeated first vertex at the end, as shapely writes rings,
+    is dropped, as Polygon2 drops it). NaN or infinite coordinates, in the
+    points or the vertices, are refused with a ValueError naming the row."""
+    rows = _polyline_rows(vertices, closed)
+    named = (("points", points, POINTS),)
+    n, (p,) = broadcast(*named)
+    try:
+        return single(_arrays.polyline_squared_distance(n, p, rows, bool(closed)))
+    except _arrays.BadRow as bad:
+        operand, row, reason = bad.args
+        raise ValueError(_refusal(named, p.shape[:n], operand, row, reason)) from None
+
+
+def _polyline_rows(vertices, closed):
+    from tarvelo._polygon import _open_ring
+    rows = object_rows("vertices", vertices, POINTS)
+    if closed:
+        rows = _open_ring(rows)
+    if len(rows) < 2:
+        raise ValueError(f"vertices: a polyline needs at least 2 vertices, got {len(rows)}")
+    finite = np.isfinite(rows).all(axis=1)
+    if not finite.all():
+        raise ValueError(f"vertices[{int(np.argmin(finite))}]: {REFUSALS['non_finite']}")
+    return np.ascontiguousarray(rows)
+
+
+def _polygon_squared_distance(points, polygon):
+    """0 where the polygon's exact bounded_side puts the point inside or on
+    the boundary, else the least squared distance to an edge."""
+    outside = polyline_squared_distance(points, polygon.vertices(), closed=True)
+    side = polygon.bounded_side(points)
+    return single(np.where(np.asarray(side) >= 0, 0.0, outside))
 
 
 def transform(t, points, *, kind=core.Point2):
