@@ -6,6 +6,7 @@
 
 #include "adapter/core_classes.hpp"
 #include "arrays/conversions.hpp"
+#include "arrays/intersections.hpp"
 #include "arrays/operations.hpp"
 #include "arrays/polyline_distance.hpp"
 #include "rows/loops.hpp"
@@ -70,6 +71,7 @@ PYBIND11_MODULE(_arrays, m) {
     def_distance<PointAndShapeDistance<Triangle2, point_triangle_squared_distance>>(m, "triangle_squared_distance");
     m.def("polyline_squared_distance", &polyline_squared_distance, lead, py::arg("points"), py::arg("vertices"),
           py::arg("closed"));
+    register_intersections(m);
     m.def("transform_points", [](int n, const AffTransformation2 &t, const py::array &p) {
         return loops::apply(Image<Point>{t}, n, p);
     }, lead, py::arg("t"), py::arg("points"));
