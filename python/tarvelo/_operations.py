@@ -141,10 +141,10 @@ def _array_pair(a, b):
         classes = (_rows_class(a, b), _rows_class(b, a))
     except ValueError:
         return None
-    for (first, second), pair in ((classes, (("a", a), ("b", b))), (classes[::-1], (("b", b), ("a", a)))):
+    for (first, second), (name1, value1), (name2, value2) in ((classes, ("a", a), ("b", b)),
+                                                               (classes[::-1], ("b", b), ("a", a))):
         if (first, second) in _PAIRS:
-            named = tuple((name, value, LAYOUTS[cls]) for (name, value), cls in zip(pair, (first, second)))
-            return named, (first, second)
+            return ((name1, value1, LAYOUTS[first]), (name2, value2, LAYOUTS[second])), (first, second)
     return None
 
 

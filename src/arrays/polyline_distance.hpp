@@ -49,6 +49,8 @@ public:
         make_runs();
     }
 
+    std::size_t edge_pairs() const { return pairs_.size(); }
+
     // The least squared distance from p to an edge; +inf without edges.
     double squared_distance(const xy<double> &p) const {
         const double largest = std::max({largest_, std::fabs(p.x), std::fabs(p.y)});
@@ -165,6 +167,12 @@ struct PolylineDistance {
     static constexpr loops::Layout result = loops::scalar;
     using Result = double;
     const Polyline *polyline;
+    // A point may take every edge: about 2^20 pairs of edges between two
+    // looks for a signal, a few milliseconds.
+    loops::index_t rows_per_look() const {
+        const auto pairs = static_cast<loops::index_t>(polyline->edge_pairs());
+        return std::clamp<loops::index_t>(loops::rows_per_look * 256 / (pairs + 1), 1, loops::rows_per_look);
+    }
     void operator()(const double *const row[], Result *out, loops::index_t i) const {
         if (rows::zero_unless_non_finite(row[0], 2) != 0) throw rows::BadRow{{0, rows::refusal::non_finite}, i};
         *out = polyline->squared_distance({row[0][0], row[0][1]});
