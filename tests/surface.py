@@ -363,7 +363,8 @@ ARRAY_CALLS = [
     ("overlap_area", (_TRIANGLES, _TRIANGLES[::-1]), {}),
     ("intersection", (_SEGMENTS, _TRIANGLES), {}),
     ("intersection", (_SEGMENTS, np.concatenate([_POINTS, _POINTS + 1], axis=1)), {}),
-    ("intersection", (np.concatenate([_POINTS, _POINTS + 1], axis=1), _BOXES[::-1]), {}),
+    ("intersection", (np.concatenate([_POINTS, _POINTS + 1], axis=1),
+                      np.concatenate([_POINTS, _POINTS + 2], axis=1)[::-1]), {}),
 ]
 # Dotted names reach into tarvelo.exact (operator.attrgetter resolves them).
 ARRAY_FUNCTIONS = sorted({name for name, _, _ in ARRAY_CALLS} | {
