@@ -89,8 +89,9 @@ private:
     void add(const Kernel::Segment_2 &s) { edges_.push_back(numbers_of(s)); }
 
     // The edges two by two, one in each lane (an odd last one in both), in
-    // runs of about the square root of their count (at least 8 edges): the
-    // bounds of all runs and the edges of the few near runs cost alike.
+    // runs of sqrt(pairs / 4) pairs, at least 2 (runs of 6 edges for 100
+    // edges): the bounds of all runs and the edges of the few near runs
+    // cost about alike.
     void make_runs() {
         if (edges_.empty()) return;
         for (std::size_t i = 0; i < edges_.size(); i += 2) {
