@@ -46,6 +46,9 @@ T = AffTransformation2(*MATRIX)
 A = np.array(MATRIX).reshape(2, 3)
 TRIANGLE = Triangle2(Point2(-1.0, -1.0), Point2(1.5, -0.5), Point2(0.0, 1.25))
 TRI = tarvelo.to_array(TRIANGLE)
+# A polyline of 100 edges winding through the points' cloud.
+_T = np.linspace(-3.0, 3.0, 101)
+POLYLINE = np.column_stack([_T, np.sin(2.0 * _T)])
 
 
 def numpy_orientation(p, q, r):
@@ -172,6 +175,13 @@ def cases():
         table["bounded_side(triangle, points)"]["shapely"] = (
             lambda: shapely.contains_xy(polygon, P[:, 0], P[:, 1]), N)
         table["transform(t, points)"]["shapely"] = (lambda: shapely.transform(geometries, numpy_transform), N)
+        # shapely's distance is not squared: the call a user makes for the
+        # distance of each point to one LineString.
+        line = shapely.LineString(POLYLINE)
+        table["squared_distance(points, polyline)"] = {
+            "array": (lambda: tarvelo.polyline_squared_distance(P, POLYLINE), N),
+            "shapely": (lambda: shapely.distance(geometries, line), N),
+        }
     return {name: rivals for name, rivals in table.items() if name.split("(")[0] in dir(tarvelo)}
 
 
@@ -201,6 +211,8 @@ def extra_memory(run):
 # views, the pybind11 array wrapper): no copy of an input, no object per row.
 EXTRA_BYTES = 4096
 TARGETS = {"scalar loop": 100.0, "numpy": 5.0, "shapely": 10.0}
+# Operations whose target against shapely is another.
+SHAPELY_TARGETS = {"squared_distance(points, polyline)": 5.0}
 NUMPY_TARGETS = ("orientation(p, q, r)", "bounded_side(triangle, points)", "transform(t, points)")
 
 
@@ -225,9 +237,10 @@ def main():
             row["extra_bytes"] = extra_memory(rivals["array"][0])
         rows.append(row)
         for who, ratio in row["speed-up"].items():
-            if (who != "numpy" or op in NUMPY_TARGETS) and ratio < TARGETS[who] and op not in (
+            target = SHAPELY_TARGETS.get(op, TARGETS[who]) if who == "shapely" else TARGETS[who]
+            if (who != "numpy" or op in NUMPY_TARGETS) and ratio < target and op not in (
                     "points(array)", "to_array(points)"):
-                missed.append(f"{op}: {ratio:.1f}x faster than {who} (target {TARGETS[who]:g}x)")
+                missed.append(f"{op}: {ratio:.1f}x faster than {who} (target {target:g}x)")
         if row["array/floor"] is not None and row["array/floor"] > 2.0:
             missed.append(f"{op}: {row['array/floor']:.2f}x the memory floor (target <= 2)")
         if row.get("extra_bytes", 0) > EXTRA_BYTES:

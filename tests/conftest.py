@@ -24,7 +24,8 @@ settings.load_profile("suite")
 ROOT = Path(__file__).resolve().parent.parent
 NATIVE_MODULES = Path(os.environ.get("TARVELO_NATIVE_MODULES", ROOT / "build" / "tests" / "native-modules"))
 NATIVE_FILES = ["foreign_geometry" + sysconfig.get_config_var("EXT_SUFFIX"),
-                "core_client" + sysconfig.get_config_var("EXT_SUFFIX"), "libfailing_new.so", "libfailing_malloc.so",
+                "core_client" + sysconfig.get_config_var("EXT_SUFFIX"),
+                "kernel_reference" + sysconfig.get_config_var("EXT_SUFFIX"), "libfailing_new.so", "libfailing_malloc.so",
                 "gmp_neighbour" + sysconfig.get_config_var("EXT_SUFFIX"),
                 "tarvelo_baseline" + sysconfig.get_config_var("EXT_SUFFIX")]
 

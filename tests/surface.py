@@ -351,6 +351,20 @@ ARRAY_CALLS = [
     ("intersection", (_SEGMENTS, _SEGMENTS[::-1]), {}),
     ("convex_hull", (_TRIANGLES.reshape(-1, 2),), {}),
     ("convex_hull", (_POINTS,), {"return_indices": True}),
+    ("squared_distance", (_POINTS, _SEGMENTS), {"kind": Segment2}),
+    ("squared_distance", (_POINTS, _SEGMENTS), {"kind": tarvelo.Ray2}),
+    ("squared_distance", (_POINTS, _LINES), {"kind": Line2}),
+    ("squared_distance", (_POINTS, _TRIANGLES), {"kind": tarvelo.Triangle2}),
+    ("squared_distance", (_POINTS, tarvelo.Polygon2([[0, 0], [2, 0], [2, 1], [0, 2]])), {}),
+    ("polyline_squared_distance", (_POINTS, _TRIANGLES.reshape(-1, 2)[:200]), {}),
+    ("polyline_squared_distance", (_POINTS, _TRIANGLES.reshape(-1, 2)[:200]), {"closed": True}),
+    ("do_intersect", (_TRIANGLES, _TRIANGLES[::-1]), {}),
+    ("intersection", (_TRIANGLES, _TRIANGLES[::-1]), {}),
+    ("overlap_area", (_TRIANGLES, _TRIANGLES[::-1]), {}),
+    ("intersection", (_SEGMENTS, _TRIANGLES), {}),
+    ("intersection", (_SEGMENTS, np.concatenate([_POINTS, _POINTS + 1], axis=1)), {}),
+    ("intersection", (np.concatenate([_POINTS, _POINTS + 1], axis=1),
+                      np.concatenate([_POINTS, _POINTS + 2], axis=1)[::-1]), {}),
 ]
 # Dotted names reach into tarvelo.exact (operator.attrgetter resolves them).
 ARRAY_FUNCTIONS = sorted({name for name, _, _ in ARRAY_CALLS} | {

@@ -18,6 +18,13 @@ CALLS = {
     # Without the GIL: the row loop of an operation, one run of 2**32 rows.
     "orientation": "tarvelo.orientation(np.broadcast_to(np.ones(2), (2**32, 2)), [0, 0], [1, 0])",
     "exact orientation": "exact.orientation(np.broadcast_to(np.ones(2), (2**31, 2)), [0, 0], [1, 0])",
+    # Without the GIL: a polyline of 10**6 edges around each point, so that
+    # no run of edges can be skipped, and the kernel's do_intersect of two
+    # triangles in each row.
+    "polyline": "tarvelo.polyline_squared_distance(np.zeros((10**6, 2)), "
+                "np.exp(1j * np.linspace(0, 6.28, 10**6 + 1))[:, None].view(np.float64))",
+    "triangles do_intersect": "tarvelo.do_intersect(np.broadcast_to([[0.0, 0.0], [2.0, 0.0], [0.0, 2.0]], "
+                              "(2**32, 3, 2)), [[1.0, -1.0], [3.0, 1.0], [1.0, 1.0]])",
     # With the GIL: objects made from rows.
     "points": "tarvelo.points(np.broadcast_to(np.ones(2), (10**8, 2)))",
     # Without the GIL: insertions, walks to queries, and exact cells.

@@ -103,6 +103,10 @@ BAD_ARRAY_CALLS = [
     ("to_array", ([Point2.__new__(Point2)],), {}),
     ("points", ([[1.0], [2.0, 3.0]],), {}),
     ("convex_hull", (np.array([[0.0, 1.0], [np.nan, 0.0]]),), {}),
+    ("polyline_squared_distance", (np.array([[0.0, 1.0], [np.nan, 0.0]]), np.zeros((3, 2))), {}),
+    ("polyline_squared_distance", (np.zeros((3, 2)), np.array([[0.0, 1.0], [np.inf, 0.0]])), {}),
+    ("intersection", (np.zeros((3, 3, 2)), np.ones((3, 3, 2))), {}),
+    ("overlap_area", (np.zeros((3, 3, 2)), np.zeros((3, 2, 2))), {}),
 ]
 
 

@@ -20,8 +20,8 @@ from tarvelo._operations import (
     iso_rectangles, lines, orientation, oriented_side, points, rays, segments, squared_distance, squared_length,
     to_array, to_objects, transform, triangle_orientation, triangles, vectors, weighted_points,
 )
+from tarvelo._operations import do_intersect, intersection, overlap_area, polyline_squared_distance
 from tarvelo import exact
-from tarvelo.exact import do_intersect, intersection
 from tarvelo._polygon import Polygon2, convex_hull
 from tarvelo._triangulation import Delaunay, RegularTriangulation
 from tarvelo._constrained import ConstrainedDelaunay, mesh, triangulate_polygon
@@ -35,6 +35,7 @@ __all__ = [
     "do_overlap", "has_on", "iso_rectangles", "lines", "orientation", "oriented_side", "points", "rays",
     "segments", "squared_distance", "squared_length", "to_array", "to_objects", "transform",
     "triangle_orientation", "triangles", "vectors", "weighted_points",
+    "polyline_squared_distance", "overlap_area",
     "exact", "do_intersect", "intersection",
     "Polygon2", "convex_hull", "plot",
     "Delaunay", "RegularTriangulation",

@@ -1,8 +1,8 @@
 """The two-dimensional CGAL kernel over doubles, one object at a time or over
 numpy arrays of many rows at once."""
 
-from collections.abc import Iterable
-from typing import SupportsFloat, SupportsIndex, TypeAlias, overload
+from collections.abc import Iterable, Sequence
+from typing import Any, SupportsFloat, SupportsIndex, TypeAlias, overload
 
 import numpy as np
 from numpy.typing import ArrayLike, NDArray
@@ -21,8 +21,6 @@ from tarvelo_core import Vector2 as Vector2
 from tarvelo_core import WeightedPoint2 as WeightedPoint2
 
 from tarvelo import exact as exact
-from tarvelo.exact import do_intersect as do_intersect
-from tarvelo.exact import intersection as intersection
 from tarvelo._polygon import Polygon2 as Polygon2
 from tarvelo._polygon import convex_hull as convex_hull
 from tarvelo._triangulation import Delaunay as Delaunay
@@ -58,6 +56,7 @@ __all__ = [
     "do_overlap", "has_on", "iso_rectangles", "lines", "orientation", "oriented_side", "points", "rays",
     "segments", "squared_distance", "squared_length", "to_array", "to_objects", "transform",
     "triangle_orientation", "triangles", "vectors", "weighted_points",
+    "polyline_squared_distance", "overlap_area",
     "exact", "do_intersect", "intersection",
     "Polygon2", "convex_hull", "plot",
     "Delaunay", "RegularTriangulation",
@@ -76,9 +75,34 @@ def squared_distance(x1: _Number, y1: _Number, x2: _Number, y2: _Number) -> floa
     """Squared distance between the rows of two point arrays, as float64."""
 
 @overload
-def squared_distance(p: Point2, q: Point2) -> np.float64: ...  # type: ignore[overload-overlap]
+def squared_distance(  # type: ignore[overload-overlap]
+    p: Point2, q: Point2 | Segment2 | Ray2 | Line2 | Triangle2 | Polygon2, *, kind: type | None = ...
+) -> np.float64: ...
 @overload
-def squared_distance(p: _Points, q: _Points) -> _Floats: ...
+def squared_distance(p: _Points, q: ArrayLike | Point2 | Segment2 | Ray2 | Line2 | Triangle2 | Polygon2, *,
+                     kind: type | None = ...) -> _Floats: ...
+_Intersectable: TypeAlias = Point2 | Line2 | Segment2 | Ray2 | Triangle2 | IsoRectangle2 | Bbox2 | Circle2
+
+@overload
+def do_intersect(a: _Intersectable, b: _Intersectable) -> bool:  # type: ignore[overload-overlap]
+    """Whether a and b meet: exactly for objects and segment arrays, by the double kernel for the array pairs."""
+
+@overload
+def do_intersect(a: _Intersectable | ArrayLike, b: _Intersectable | ArrayLike) -> _Bools: ...
+@overload
+def intersection(a: _Intersectable, b: _Intersectable) -> Any:  # type: ignore[overload-overlap]
+    """An object's exact intersection; arrays of pairs give (points, count)."""
+
+@overload
+def intersection(a: _Intersectable | ArrayLike,
+                 b: _Intersectable | ArrayLike) -> tuple[_Floats, _Signs | np.int8]: ...
+def overlap_area(a: _Triangles, b: _Triangles) -> _Floats:
+    """The area of the intersection of each pair of triangles, by the double kernel."""
+
+def polyline_squared_distance(points: _Points, vertices: ArrayLike | Sequence[Point2], *,
+                              closed: bool = ...) -> _Floats:
+    """Squared distance from each point to the polyline (or ring) through the vertices, as float64."""
+
 def transform(t: AffTransformation2, points: ArrayLike | Point2 | Vector2 | Segment2 | Triangle2, *,
               kind: type[Point2] | type[Vector2] = ...) -> _Floats:
     """Images under t of the points (or vectors, kind=Vector2) in the last axis."""

@@ -3,12 +3,14 @@
 
 from __future__ import annotations
 
+import numpy as np
 import tarvelo_core as core
 
 from tarvelo import _arrays
+from tarvelo import exact
 from tarvelo._arguments import (
-    BOXES, CIRCLES, LINES, POINTS, RAYS, RECTANGLES, SEGMENTS, TRIANGLES, VECTORS, broadcast, layout_of,
-    nest, shape_class, single,
+    BOXES, CIRCLES, EXACT_CLASSES, LAYOUTS, LINES, POINTS, RAYS, RECTANGLES, REFUSALS, SEGMENTS, TRIANGLES,
+    VECTORS, broadcast, is_own_object, layout_of, nest, object_rows, shape_class, single,
 )
 from tarvelo.exact import _refusal
 
@@ -24,16 +26,180 @@ def orientation(p, q, r):
 
 
 def squared_distance(*args, **kwargs):
-    """Squared distance between the rows of two point arrays p and q, as
-    float64. Four numbers (x1, y1, x2, y2) give tarvelo_core.squared_distance."""
+    """Squared distance from each point of p to q, as float64, by the double
+    kernel's squared_distance for the pair: q holds points, or with kind=
+    segments, rays, lines or triangles (a kernel object needs no kind), and
+    each row gives that function's bits. A Polygon2 q gives 0 for points
+    inside it or on its boundary, else the least squared distance to an edge.
+    Four numbers (x1, y1, x2, y2) give tarvelo_core.squared_distance."""
     if len(args) + len(kwargs) == 4:
         return core.squared_distance(*args, **kwargs)
     return _squared_distance(*args, **kwargs)
 
 
-def _squared_distance(p, q):
-    n, (p, q) = broadcast(("p", p, POINTS), ("q", q, POINTS))
-    return single(_arrays.squared_distance(n, p, q))
+_SQUARED_DISTANCE = {
+    core.Point2: (POINTS, _arrays.squared_distance),
+    core.Segment2: (SEGMENTS, _arrays.segment_squared_distance),
+    core.Ray2: (RAYS, _arrays.ray_squared_distance),
+    core.Line2: (LINES, _arrays.line_squared_distance),
+    core.Triangle2: (TRIANGLES, _arrays.triangle_squared_distance),
+}
+
+
+def _squared_distance(p, q, *, kind=None):
+    if _polygon(q):
+        if kind is not None:
+            raise TypeError(f"q: a Polygon2 given with kind={getattr(kind, '__name__', repr(kind))}")
+        return _polygon_squared_distance(p, q)
+    # An array is read as points unless kind says otherwise: every layout
+    # ends in an axis of 2 or 3, which points (..., 2) with lead axes share.
+    cls = core.Point2 if kind is None and not is_own_object(q) else shape_class("q", q, kind, _SQUARED_DISTANCE)
+    layout, loop = _SQUARED_DISTANCE[cls]
+    n, (p, q) = broadcast(("p", p, POINTS), ("q", q, layout))
+    return single(loop(n, p, q))
+
+
+def polyline_squared_distance(points, vertices, *, closed=False):
+    """The squared distance from each point to the polyline through
+    `vertices` (an array (n, 2) or a sequence of Point2, n >= 2), as
+    float64: the least over its edges of the double kernel's point-segment
+    squared_distance, with its bits. The polyline is open (n - 1 edges, as a
+    shapely LineString), or with closed=True a ring whose last vertex joins
+    the first (a repeated first vertex at the end, as shapely writes rings,
+    is dropped, as Polygon2 drops it). NaN or infinite coordinates, in the
+    points or the vertices, are refused with a ValueError naming the row."""
+    rows = _polyline_rows(vertices, closed)
+    named = (("points", points, POINTS),)
+    n, (p,) = broadcast(*named)
+    try:
+        return single(_arrays.polyline_squared_distance(n, p, rows, bool(closed)))
+    except _arrays.BadRow as bad:
+        operand, row, reason = bad.args
+        raise ValueError(_refusal(named, p.shape[:n], operand, row, reason)) from None
+
+
+def _polyline_rows(vertices, closed):
+    from tarvelo._polygon import _open_ring
+    rows = object_rows("vertices", vertices, POINTS)
+    if closed:
+        rows = _open_ring(rows)
+    if len(rows) < 2:
+        raise ValueError(f"vertices: a polyline needs at least 2 vertices, got {len(rows)}")
+    finite = np.isfinite(rows).all(axis=1)
+    if not finite.all():
+        raise ValueError(f"vertices[{int(np.argmin(finite))}]: {REFUSALS['non_finite']}")
+    return np.ascontiguousarray(rows)
+
+
+def _polygon_squared_distance(points, polygon):
+    """0 where the polygon's exact bounded_side puts the point inside or on
+    the boundary, else the least squared distance to an edge."""
+    outside = polyline_squared_distance(points, polygon.vertices(), closed=True)
+    side = polygon.bounded_side(points)
+    return single(np.where(np.asarray(side) >= 0, 0.0, outside))
+
+
+# The pairs whose arrays do_intersect and intersection take to the double
+# kernel, by the classes of their rows: the loops of each.
+_PAIRS = {
+    (core.Triangle2, core.Triangle2): (_arrays.triangles_do_intersect, _arrays.triangles_intersection),
+    (core.Segment2, core.Triangle2): (_arrays.segment_triangle_do_intersect, _arrays.segment_triangle_intersection),
+    (core.Segment2, core.IsoRectangle2): (_arrays.segment_rectangle_do_intersect,
+                                          _arrays.segment_rectangle_intersection),
+    (core.Bbox2, core.Bbox2): (_arrays.boxes_do_intersect, _arrays.boxes_intersection),
+}
+
+
+def _rows_class(value, other):
+    """The class of value's rows: its own for a kernel object, else by the
+    array's trailing axes, rows of 4 being rectangles beside segments and
+    boxes otherwise; None for anything else."""
+    own = next((cls for cls in EXACT_CLASSES if isinstance(value, cls)), None)
+    if own is not None or is_own_object(value):
+        return own
+    try:
+        dims = np.shape(value)
+    except ValueError:  # ragged nesting
+        return None
+    if dims[-2:] == (2, 2):
+        return core.Segment2
+    if dims[-2:] == (3, 2):
+        return core.Triangle2
+    if dims[-1:] == (4,):
+        return core.IsoRectangle2 if isinstance(other, core.Segment2) or np.shape(other)[-2:] == (2, 2) else core.Bbox2
+    return None
+
+
+def _array_pair(a, b):
+    """The named operands in the order of their pair's loops, and the pair,
+    when a and b are arrays of one of the pairs above (in either order); None
+    for two kernel objects, two arrays of segments and anything else, which
+    tarvelo.exact answers or refuses."""
+    if isinstance(a, EXACT_CLASSES) and isinstance(b, EXACT_CLASSES):
+        return None
+    try:
+        classes = (_rows_class(a, b), _rows_class(b, a))
+    except ValueError:
+        return None
+    for (first, second), (name1, value1), (name2, value2) in ((classes, ("a", a), ("b", b)),
+                                                               (classes[::-1], ("b", b), ("a", a))):
+        if (first, second) in _PAIRS:
+            return ((name1, value1, LAYOUTS[first]), (name2, value2, LAYOUTS[second])), (first, second)
+    return None
+
+
+def _pair_rows(loop, named):
+    n, arrays = broadcast(*named)
+    try:
+        return single(loop(n, *arrays))
+    except _arrays.BadRow as bad:
+        operand, row, reason = bad.args
+        raise ValueError(_refusal(named, arrays[0].shape[:n], operand, row, reason)) from None
+
+
+def do_intersect(a, b):
+    """Whether a and b meet. Arrays of triangle-triangle, segment-triangle,
+    segment-rectangle and box-box pairs (in either order) give a bool per row
+    by the double kernel's do_intersect for the pair; two kernel objects, or
+    arrays of segments, are answered exactly, as tarvelo.exact.do_intersect
+    answers them."""
+    pair = _array_pair(a, b)
+    if pair is None:
+        return exact.do_intersect(a, b)
+    named, classes = pair
+    return _pair_rows(_PAIRS[classes][0], named)
+
+
+def intersection(a, b):
+    """The intersection of a and b. Arrays of triangle-triangle,
+    segment-triangle, segment-rectangle and box-box pairs (in either order)
+    give, by the double kernel's intersection for the pair, (points, count):
+    the intersection's points (..., k, 2) in the kernel's order, NaN after
+    the last (k = 6 for two triangles, 2 for a segment and a shape), and how
+    many there are as int8: 0 when the pair does not meet, 1 a point, 2 a
+    segment (source, target), 3 a triangle, 4 to 6 a polygon's corners. Two
+    box arrays give (boxes (..., 4), count), NaN and 0 where they do not
+    meet. Two kernel objects, or arrays of segments, are answered exactly,
+    as tarvelo.exact.intersection answers them."""
+    pair = _array_pair(a, b)
+    if pair is None:
+        return exact.intersection(a, b)
+    named, classes = pair
+    rows = np.asarray(_pair_rows(_PAIRS[classes][1], named))
+    count = single(rows[..., -1, 0].astype(np.int8))
+    if classes == (core.Bbox2, core.Bbox2):
+        return rows[..., :2, :].reshape(rows.shape[:-2] + (4,)), count
+    return np.ascontiguousarray(rows[..., :-1, :]), count
+
+
+def overlap_area(a, b):
+    """The area of the intersection of each pair of triangles (objects or
+    arrays (..., 3, 2)), as float64: 0 where they do not meet or meet in a
+    point or a segment, else the absolute value of the double kernel's area
+    of its intersection (Triangle2.area for a triangle, CGAL's polygon_area_2
+    for a polygon). Degenerate triangles are refused."""
+    named = (("a", a, TRIANGLES), ("b", b, TRIANGLES))
+    return _pair_rows(_arrays.triangle_overlap_area, named)
 
 
 def transform(t, points, *, kind=core.Point2):

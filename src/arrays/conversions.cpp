@@ -226,5 +226,6 @@ py::dict refusals() {
     texts["no_orientation"] = r::no_orientation;
     texts["inverted"] = r::inverted;
     texts["nan_point"] = r::nan_point;
+    texts["degenerate_triangle"] = r::degenerate_triangle;
     return texts;
 }

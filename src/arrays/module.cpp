@@ -6,10 +6,13 @@
 
 #include "adapter/core_classes.hpp"
 #include "arrays/conversions.hpp"
+#include "arrays/intersections.hpp"
 #include "arrays/operations.hpp"
+#include "arrays/polyline_distance.hpp"
 #include "rows/loops.hpp"
 #include "rows/row_errors.hpp"
 #include "rules/circle_rules.hpp"
+#include "rules/distance_rules.hpp"
 #include "rules/line_rules.hpp"
 #include "rules/ray_rules.hpp"
 #include "rules/rectangle_rules.hpp"
@@ -25,6 +28,22 @@ void def_shape_and_point(py::module_ &m, const char *name) {
     m.def(name, [](int n, const py::array &shapes, const py::array &points) {
         return loops::apply(RefusingNaNPoints<Op>{}, n, shapes, points);
     }, py::arg("lead_ndim"), py::arg("shapes"), py::arg("points"));
+}
+
+template <class Op>
+void def_distance(py::module_ &m, const char *name) {
+    m.def(name, [](int n, const py::array &points, const py::array &shapes) {
+        return loops::apply(Op{}, n, points, shapes);
+    }, py::arg("lead_ndim"), py::arg("points"), py::arg("shapes"));
+}
+
+// The polyline is read once, before the points' loop; vertices (n, 2),
+// C-contiguous and finite (the Python side checks them).
+py::array polyline_squared_distance(int n, const py::array &points,
+                                    const py::array_t<double, py::array::c_style> &vertices, bool closed) {
+    if (vertices.ndim() != 2 || vertices.shape(1) != 2) throw py::value_error("vertices: expected an array (n, 2)");
+    const Polyline polyline(vertices.data(), static_cast<std::size_t>(vertices.shape(0)), closed);
+    return loops::apply(PolylineDistance{&polyline}, n, points);
 }
 
 template <class Op>
@@ -46,6 +65,13 @@ PYBIND11_MODULE(_arrays, m) {
     m.def("squared_distance", [](int n, const py::array &p, const py::array &q) {
         return loops::apply(SquaredDistance{}, n, p, q);
     }, lead, py::arg("p"), py::arg("q"));
+    def_distance<PointAndShapeDistance<Segment2, point_segment_squared_distance>>(m, "segment_squared_distance");
+    def_distance<PointAndShapeDistance<Line2, point_line_squared_distance>>(m, "line_squared_distance");
+    def_distance<PointAndShapeDistance<Ray2, point_ray_squared_distance>>(m, "ray_squared_distance");
+    def_distance<PointAndShapeDistance<Triangle2, point_triangle_squared_distance>>(m, "triangle_squared_distance");
+    m.def("polyline_squared_distance", &polyline_squared_distance, lead, py::arg("points"), py::arg("vertices"),
+          py::arg("closed"));
+    register_intersections(m);
     m.def("transform_points", [](int n, const AffTransformation2 &t, const py::array &p) {
         return loops::apply(Image<Point>{t}, n, p);
     }, lead, py::arg("t"), py::arg("points"));

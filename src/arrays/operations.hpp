@@ -18,6 +18,7 @@
 #include "rules/affine.hpp"
 #include "rules/box_rules.hpp"
 #include "rules/circle_rules.hpp"
+#include "rules/distance_rules.hpp"
 #include "rules/sign_rules.hpp"
 #include "rules/triangle_rules.hpp"
 #include "rules/xy.hpp"
@@ -44,6 +45,18 @@ struct SquaredDistance {
     using Result = double;
     void operator()(const double *const row[], Result *out) const {
         *out = CGAL::squared_distanceC2(row[0][0], row[0][1], row[1][0], row[1][1]);
+    }
+};
+
+// The squared distance from each point (operand 0) to a shape of class
+// Shape (operand 1), by the pair's rule of rules/distance_rules.hpp.
+template <class Shape, auto rule>
+struct PointAndShapeDistance {
+    static constexpr std::array<Layout, 2> operands{loops::point, row_record<Shape>::layout};
+    static constexpr Layout result = loops::scalar;
+    using Result = double;
+    void operator()(const double *const row[], Result *out) const {
+        *out = rule(rows::point_at<Kernel>(row[0]), row_record<Shape>::read(row[1]).value);
     }
 };
 

@@ -243,18 +243,19 @@ void for_each_row_of_run(std::array<const char *, sizeof...(W)> base, index_t n,
 
 // Calls fn(row, i) for every row in C order of the lead index, i counting
 // the rows from 0, run by run (see for_each_row_of_run), and between_blocks()
-// after every rows_per_look rows, however the runs divide them (a run as
-// long as the whole lead, or a million runs of one row).
+// after every block_rows rows, however the runs divide them (a run as long
+// as the whole lead, or a million runs of one row).
 template <bool pairs, std::size_t... W, std::size_t... K, class Fn, class Between>
 void for_each_row_indexed(const std::vector<index_t> &lead, const std::tuple<Operand<W>...> &ops, const Fn &fn,
-                          std::index_sequence<K...> operands, Between &&between_blocks) {
+                          std::index_sequence<K...> operands, Between &&between_blocks,
+                          index_t block_rows = rows_per_look) {
     constexpr std::size_t N = sizeof...(W);
     const std::array<const char *, N> data{std::get<K>(ops).data...};
     const std::array<const std::vector<index_t> *, N> strides{&std::get<K>(ops).lead_strides...};
     const std::array<index_t, N> inner_stride{
         (lead.empty() ? index_t{0} : std::get<K>(ops).lead_strides.back())...};
     const std::tuple<std::array<index_t, W>...> offsets{std::get<K>(ops).offsets...};
-    index_t count = 0, block_left = rows_per_look;
+    index_t count = 0, block_left = block_rows;
     for_each_run<N>(lead, data, strides, [&](const std::array<const char *, N> &base, index_t n) {
         for (index_t done = 0; done < n;) {
             const index_t take = std::min(n - done, block_left);
@@ -264,7 +265,7 @@ void for_each_row_indexed(const std::vector<index_t> &lead, const std::tuple<Ope
             done += take;
             block_left -= take;
             if (block_left == 0) {
-                block_left = rows_per_look;
+                block_left = block_rows;
                 between_blocks();
             }
         }
@@ -335,6 +336,21 @@ struct loop_guard<Op, std::void_t<typename Op::Guard>> {
     using type = typename Op::Guard;
 };
 
+// Rows between two looks for a signal: Op::rows_per_look() when a row of
+// the operation may take long (it measures a polyline of many edges),
+// rows_per_look otherwise.
+template <class Op, class = void>
+struct has_rows_per_look : std::false_type {};
+template <class Op>
+struct has_rows_per_look<Op, std::void_t<decltype(std::declval<const Op &>().rows_per_look())>> : std::true_type {};
+template <class Op>
+index_t block_rows_of(const Op &op) {
+    if constexpr (has_rows_per_look<Op>::value)
+        return op.rows_per_look();
+    else
+        return rows_per_look;
+}
+
 template <class Op, std::size_t... K, class... Arrays>
 py::array apply_indexed(const Op &op, int lead_ndim, std::index_sequence<K...>, const Arrays &...arrays) {
     const std::array<const py::array *, sizeof...(K)> list{&arrays...};
@@ -363,7 +379,8 @@ py::array apply_indexed(const Op &op, int lead_ndim, std::index_sequence<K...>, 
             [&] {
                 guard.between_blocks();
                 interruptions.look();
-            });
+            },
+            block_rows_of(op));
         guard.done();
     };
     run_for_rows(row_count(lead), run);

@@ -43,6 +43,7 @@ constexpr const char *negative_squared_radius = "negative squared radius";
 constexpr const char *no_orientation = "orientation other than 1 or -1";
 constexpr const char *inverted = "inverted: a minimum exceeds its maximum";
 constexpr const char *nan_point = "NaN coordinate: a point with a NaN lies on no side";
+constexpr const char *degenerate_triangle = "degenerate triangle: its vertices are collinear";
 }  // namespace refusal
 
 template <class K>

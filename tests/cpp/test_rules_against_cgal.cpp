@@ -10,6 +10,7 @@
 #include "rules/affine.hpp"
 #include "rules/box_rules.hpp"
 #include "rules/circle_rules.hpp"
+#include "rules/distance_rules.hpp"
 #include "rules/line_rules.hpp"
 #include "rules/rectangle_rules.hpp"
 #include "rules/sign_rules.hpp"
@@ -350,6 +351,33 @@ int main() {
                 each_row([](const auto &r) { return circumcircle(r[0], r[1], r[2]).squared_radius(); }),
                 each_sign([](const auto &r) { return circumcircle(r[0], r[1], r[2]).orientation(); })),
             texts(rows[0][0], rows[0][1], rows[0][2], rows[0][3], rows[1][0], rows[1][1], rows[1][2], rows[1][3]));
+    });
+    // The point-segment distance, written out: the kernel's bits, one row or
+    // two in the lanes of a pair. Half the points are drawn on the segment's
+    // line or at its ends, where the rule's three cases meet.
+    const auto segment_and_point = [](Draw &g) {
+        const P s = g.point(), t = g.point();
+        P p = g.point();
+        if (g.coin()) p = g.coin() ? (g.coin() ? s : t) : P(s.x() + (t.x() - s.x()) * 0.5, s.y() + (t.y() - s.y()) * 3);
+        return std::make_pair(Kernel::Segment_2(s, t), p);
+    };
+    check("point_segment_squared_distance", 70, [&](Draw &g) {
+        const auto [s, p] = segment_and_point(g);
+        return outcome(point_segment_squared_distance(p, s), CGAL::squared_distance(p, s), texts(s.source(), s.target(), p));
+    });
+    check("point_segment_squared_distance on pairs", 71, [&](Draw &g) {
+        const auto [s0, p0] = segment_and_point(g);
+        const auto [s1, p1] = segment_and_point(g);
+        const segment_numbers<double> n0 = numbers_of(s0), n1 = numbers_of(s1);
+        const auto lanes = [&](auto field) { return double_pair{n0.*field, n1.*field}; };
+        using N = segment_numbers<double>;
+        const segment_numbers<double_pair> pair{lanes(&N::sx), lanes(&N::sy), lanes(&N::tx), lanes(&N::ty),
+                                                lanes(&N::vx), lanes(&N::vy), lanes(&N::squared_length),
+                                                lanes(&N::a), lanes(&N::b), lanes(&N::c), lanes(&N::norm)};
+        const double_pair v = squared_distance_to_segment(xy<double_pair>{{p0.x(), p1.x()}, {p0.y(), p1.y()}}, pair);
+        return outcome(std::array<double, 2>{v[0], v[1]},
+                       std::array<double, 2>{CGAL::squared_distance(p0, s0), CGAL::squared_distance(p1, s1)},
+                       texts(s0.source(), s0.target(), p0, s1.source(), s1.target(), p1));
     });
     check("boxes_overlap", 65, [](Draw &g) {
         const B a = g.box(), b = g.box();
