@@ -5,6 +5,7 @@ flags into build/tests/native-modules (`make native-test`), or into the
 directory TARVELO_NATIVE_MODULES names."""
 
 import os
+import sys
 import sysconfig
 from pathlib import Path
 
@@ -37,3 +38,15 @@ def extensions():
     if missing:
         pytest.fail(f"{', '.join(missing)} not in {NATIVE_MODULES}: build them with `make native-test`")
     return NATIVE_MODULES
+
+
+@pytest.fixture(scope="session")
+def kernel(extensions):
+    """The test module that calls CGAL's double kernel directly: the
+    reference of the array distances and intersections."""
+    sys.path.insert(0, str(extensions))
+    try:
+        import kernel_reference
+    finally:
+        sys.path.remove(str(extensions))
+    return kernel_reference

@@ -5,7 +5,6 @@ native test module kernel_reference, bit for bit; the overlap areas against
 an exact clipping in rationals; the objects and segment arrays still
 answered exactly; and the refusals."""
 
-import sys
 from fractions import Fraction
 
 import numpy as np
@@ -14,16 +13,6 @@ import tarvelo
 from tarvelo import Bbox2, IsoRectangle2, Point2, Segment2, Triangle2
 
 ROWS = 2049  # from 2048 rows on, the loops run without the GIL
-
-
-@pytest.fixture(scope="module")
-def kernel(extensions):
-    sys.path.insert(0, str(extensions))
-    try:
-        import kernel_reference
-    finally:
-        sys.path.remove(str(extensions))
-    return kernel_reference
 
 
 def draw(cls, source, seed, count=ROWS):

@@ -5,7 +5,6 @@ rows, over inputs that put points on edges, at vertices and where the
 pruning of far edges is closest to changing a bit; polygons by their exact
 side test; and the refusals of bad input."""
 
-import sys
 
 import numpy as np
 import pytest
@@ -19,16 +18,6 @@ SPECIAL = [0.0, -0.0, 1.0, -1.0, 0.5, 3.0, np.inf, -np.inf, np.nan, 5e-324, 1e-3
 ROWS = 2049  # from 2048 rows on, the loops run without the GIL; odd, so the last row is alone
 CORE = {Segment2: (2, 2), Ray2: (2, 2), Line2: (3,), Triangle2: (3, 2)}
 OBJECTS = {Segment2: tarvelo.segments, Ray2: tarvelo.rays, Line2: tarvelo.lines, Triangle2: tarvelo.triangles}
-
-
-@pytest.fixture(scope="module")
-def kernel(extensions):
-    sys.path.insert(0, str(extensions))
-    try:
-        import kernel_reference
-    finally:
-        sys.path.remove(str(extensions))
-    return kernel_reference
 
 
 def numbers(source, shape, seed):

@@ -299,7 +299,7 @@ def test_simple_polygons_and_convexity(vertices, convex):
 @pytest.mark.parametrize("vertices, error, text", [
     ([(0, 0), (1, 0)], ValueError, "a polygon needs at least 3 vertices, got 2"),
     ([(0, 0), (1, 0), (0, 0)], ValueError, "a polygon needs at least 3 vertices, got 2"),
-    ([], ValueError, r"vertices: expected points of shape \(\.\.\., 2\)"),
+    ([], ValueError, "a polygon needs at least 3 vertices, got 0"),
     (np.array([[0, 0], [1, 0], [np.inf, 1]]), ValueError, r"vertices\[2\]: NaN or infinite value"),
     ([Point2(0, 0), Point2(1, 0), Point2(0, math.nan)], ValueError, r"vertices\[2\]: NaN or infinite value"),
     (np.zeros((3, 3)), ValueError, r"vertices: expected points of shape \(\.\.\., 2\)"),

@@ -83,8 +83,10 @@ def as_rows(name: str, value: object, layout: Layout) -> np.ndarray:
 
 
 def object_rows(name: str, value: object, layout: Layout) -> np.ndarray:
-    """value as rows (n, k) of `layout`: an array of that shape, or a
-    sequence of the layout's objects."""
+    """value as rows (n, *layout.core): an array of that shape, or a
+    sequence of the layout's objects; an empty sequence has no rows."""
+    if isinstance(value, (list, tuple)) and len(value) == 0:
+        return np.empty((0,) + layout.core)
     if isinstance(value, (list, tuple)) and any(isinstance(item, layout.cls) for item in value):
         wrong = next((i for i, item in enumerate(value) if not isinstance(item, layout.cls)), None)
         if wrong is not None:
@@ -92,7 +94,7 @@ def object_rows(name: str, value: object, layout: Layout) -> np.ndarray:
         rows = _arrays.to_array(value, layout.cls)
     else:
         _, (rows,) = broadcast((name, value, layout))
-    if rows.ndim != 2:
+    if rows.ndim != 1 + len(layout.core):
         raise ValueError(f"{name}: expected {layout.noun} of shape (n, {', '.join(map(str, layout.core))}) or a "
                          f"sequence of {layout.cls.__name__}, got an array of shape {rows.shape}")
     return rows

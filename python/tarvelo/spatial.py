@@ -18,7 +18,8 @@ import tarvelo_core as core
 
 from tarvelo import _arrays, _spatial
 from tarvelo._arguments import (
-    BOXES, CIRCLES, POINTS, RECTANGLES, SEGMENTS, TRIANGLES, Layout, as_rows, is_own_object, shape_class,
+    BOXES, CIRCLES, POINTS, RECTANGLES, SEGMENTS, TRIANGLES, Layout, as_rows, is_own_object, object_rows,
+    shape_class,
 )
 
 __all__ = ["Crossings", "PointIndex", "any_crossing", "crossings", "intersecting_pairs", "polyline_crossings"]
@@ -33,20 +34,7 @@ def _rows(name: str, value: object, layout: Layout) -> np.ndarray:
     """value as a C-contiguous float64 array (n, *layout): an array of that
     shape, or a sequence of the layout's objects; an empty sequence has no
     rows."""
-    if isinstance(value, (list, tuple)) and len(value) == 0:
-        return np.empty((0,) + layout.core)
-    if isinstance(value, (list, tuple)) and any(isinstance(item, layout.cls) for item in value):
-        wrong = next((i for i, item in enumerate(value) if not isinstance(item, layout.cls)), None)
-        if wrong is not None:
-            raise TypeError(f"{name}[{wrong}]: expected {layout.cls.__name__}, got {type(value[wrong]).__name__}")
-        rows = _arrays.to_array(value, layout.cls)
-    else:
-        rows = as_rows(name, value, layout)
-    if rows.ndim != 1 + len(layout.core):
-        shape = ", ".join(map(str, layout.core))
-        raise ValueError(f"{name}: expected {layout.noun} of shape (n, {shape}) or a sequence of "
-                         f"{layout.cls.__name__}, got an array of shape {rows.shape}")
-    return np.ascontiguousarray(rows, dtype=np.float64)
+    return np.ascontiguousarray(object_rows(name, value, layout), dtype=np.float64)
 
 
 def _class_of(name: str, value: object, kind: type | None) -> type:
