@@ -25,6 +25,9 @@ from tarvelo.exact import do_intersect, intersection
 from tarvelo._polygon import Polygon2, convex_hull
 from tarvelo._triangulation import Delaunay, RegularTriangulation
 from tarvelo._constrained import ConstrainedDelaunay, mesh, triangulate_polygon
+from tarvelo._region import (
+    PolygonWithHoles2, Region, from_ragged_array, overlay_pairs, regions, to_ragged_array, union_all,
+)
 from tarvelo.plot import plot
 
 __all__ = [
@@ -38,4 +41,5 @@ __all__ = [
     "Polygon2", "convex_hull", "plot",
     "Delaunay", "RegularTriangulation",
     "ConstrainedDelaunay", "triangulate_polygon", "mesh",
+    "PolygonWithHoles2", "Region", "union_all", "regions", "overlay_pairs", "from_ragged_array", "to_ragged_array",
 ]
