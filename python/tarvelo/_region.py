@@ -137,6 +137,8 @@ def _add(packed: _Packed, name: str, value: object, top: bool) -> None:
     if is_own_object(value) or value is None or isinstance(value, (str, bytes, bytearray)):
         raise TypeError(f"{name}: expected a polygon (Region, PolygonWithHoles2, Polygon2, a geometry with "
                         f"__geo_interface__ or an array (k, 2)), got {type(value).__name__}")
+    if top and isinstance(value, (list, tuple)) and len(value) == 0:
+        return
     array = _numbers(value) if not (top and isinstance(value, (list, tuple)) and any(map(_is_shape, value))) else None
     if array is None and top and isinstance(value, (list, tuple)):
         # A sequence of polygons of any kinds (or of rings of different lengths).
@@ -175,9 +177,7 @@ def _regions_of(name: str, values: Sequence[object], top: bool) -> list[Region]:
             item = f"{name}[{i}]" if len(values) > 1 or not top else name
             _add(packed, item, value, top)
         packed.end_region()
-    built = iter(packed.build())
-    natives = [next(built) if not isinstance(v, Region) else None for v in values]
-    return [v if isinstance(v, Region) else Region._of(native) for v, native in zip(values, natives)]
+    return [v if isinstance(v, Region) else Region._of(native) for v, native in zip(values, packed.build())]
 
 
 def _as_region(name: str, value: object) -> Region:
@@ -389,7 +389,9 @@ class Region:
         """The points of the box not in the region: box is a Bbox2, an
         IsoRectangle2 or (xmin, ymin, xmax, ymax), finite. A box of no area
         gives the empty region."""
-        if isinstance(box, (core.Bbox2, core.IsoRectangle2)):
+        if isinstance(box, core.Bbox2):
+            values = [box.xmin, box.ymin, box.xmax, box.ymax]
+        elif isinstance(box, core.IsoRectangle2):
             values = [box.xmin(), box.ymin(), box.xmax(), box.ymax()]
         else:
             if is_own_object(box) or isinstance(box, (str, bytes)):
@@ -431,7 +433,8 @@ class Region:
         flat = np.ascontiguousarray(rows.reshape(-1, 2))
         bad = np.flatnonzero(~np.isfinite(flat).all(axis=1))
         if len(bad):
-            raise ValueError(f"points: row {np.unravel_index(bad[0], lead) if lead else ()} is not finite")
+            row = tuple(int(i) for i in np.unravel_index(bad[0], lead)) if lead else ()
+            raise ValueError(f"points: row {row} is not finite")
         sides = self._native.locate(flat).reshape(lead)
         return int(sides) if isinstance(points, core.Point2) else single(sides)
 
@@ -478,11 +481,6 @@ class Region:
         return {"type": "MultiPolygon",
                 "coordinates": tuple(tuple(_closed(r) for r in rings) for rings in self.rings())}
 
-    def __len__(self) -> int:
-        """The number of polygons with holes (before splitting rings that
-        touch themselves)."""
-        return int(self._native.polygon_count())
-
     def __eq__(self, other: object) -> bool:
         """The same set of points, decided exactly."""
         operand = _operand(other)
@@ -491,7 +489,7 @@ class Region:
         return bool(self._native.equals(operand._native))
 
     def __repr__(self) -> str:
-        return f"Region(<{len(self)} polygons, area {self.area()!r}>)"
+        return f"Region(<area {self.area()!r}>)"
 
     def __reduce__(self) -> Any:
         raise TypeError("a Region's exact coordinates cannot be pickled; pickle region.polygons() (rounded) instead")
