@@ -19,6 +19,7 @@
 #include <limits>
 #include <list>
 #include <map>
+#include <numeric>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -104,30 +105,52 @@ void sort_loops(const std::vector<P> &outer, const std::vector<std::vector<P>> &
     for (auto &p : more) out.push_back(std::move(p));
 }
 
-// The set's polygons as exact loops.
+// The set's polygons as exact loops, one polygon per face of its
+// arrangement inside the set. (The library's polygons_with_holes gives one
+// polygon for faces that touch at vertices, with holes touching the outer
+// boundary at several points, which other libraries, after the OGC rule,
+// take for a polygon whose interior is not connected; a face's interior
+// always is.)
 inline std::vector<Loops<Point>> exact_loops(const Set &set) {
-    std::vector<PolygonWithHoles> polygons;
-    set.polygons_with_holes(std::back_inserter(polygons));
+    using Arrangement = Set::Arrangement_2;
+    auto chain_of = [](Arrangement::Ccb_halfedge_const_circulator first) {
+        std::vector<Point> chain;
+        auto e = first;
+        do {
+            chain.push_back(e->source()->point());
+        } while (++e != first);
+        return chain;
+    };
     std::vector<Loops<Point>> out;
-    out.reserve(polygons.size());
-    for (const PolygonWithHoles &p : polygons) {
-        std::vector<Point> outer(p.outer_boundary().vertices_begin(), p.outer_boundary().vertices_end());
+    const Arrangement &arrangement = set.arrangement();
+    for (auto f = arrangement.faces_begin(); f != arrangement.faces_end(); ++f) {
+        if (f->is_unbounded() || !f->contained()) continue;
         std::vector<std::vector<Point>> holes;
-        for (auto h = p.holes_begin(); h != p.holes_end(); ++h) holes.emplace_back(h->vertices_begin(), h->vertices_end());
-        sort_loops<Kernel>(outer, holes, out);
+        for (auto h = f->inner_ccbs_begin(); h != f->inner_ccbs_end(); ++h) holes.push_back(chain_of(*h));
+        sort_loops<Kernel>(chain_of(f->outer_ccb()), holes, out);
     }
     return out;
 }
 
 // Whether the rings of doubles bound the region the exact loops bound with
 // the same rings: each ring keeps 3 distinct vertices, none twice, and its
-// orientation; and no two edges of any rings meet but at common vertices
-// (the library's sweep, do_curves_intersect, which reports crossings,
-// overlaps and a vertex inside an edge).
+// orientation; no two edges of any rings meet but at common vertices (the
+// library's sweep, do_curves_intersect, which reports crossings, overlaps
+// and a vertex inside an edge); and the rings of one polygon touch in no
+// cycle (a hole touching the outer ring at two points, or two holes
+// touching each other and the outer ring, would cut the polygon's interior
+// in two), which a union-find of the rings over their common vertices tells.
 inline bool rings_stay_apart(const std::vector<Loops<Epick::Point_2>> &polygons) {
     using Segment = CGAL::Arr_segment_traits_2<Kernel>::Curve_2;
     std::vector<Segment> edges;
     for (const auto &polygon : polygons) {
+        std::vector<std::size_t> parent(polygon.size());
+        std::iota(parent.begin(), parent.end(), std::size_t{0});
+        auto root = [&](std::size_t r) {
+            while (parent[r] != r) r = parent[r] = parent[parent[r]];
+            return r;
+        };
+        std::map<Epick::Point_2, std::size_t> ring_at;
         for (std::size_t r = 0; r < polygon.size(); ++r) {
             const auto &ring = polygon[r];
             std::vector<Epick::Point_2> sorted(ring);
@@ -138,6 +161,11 @@ inline bool rings_stay_apart(const std::vector<Loops<Epick::Point_2>> &polygons)
             for (std::size_t i = 0; i < ring.size(); ++i) {
                 const Epick::Point_2 &a = ring[i], &b = ring[i + 1 == ring.size() ? 0 : i + 1];
                 edges.emplace_back(Point(a.x(), a.y()), Point(b.x(), b.y()));
+                const auto [at, fresh] = ring_at.emplace(a, r);
+                if (fresh) continue;
+                const std::size_t x = root(at->second), y = root(r);
+                if (x == y) return false;
+                parent[x] = y;
             }
         }
     }
