@@ -6,7 +6,7 @@ exact; coordinates are rounded only when a region is exported."""
 from __future__ import annotations
 
 from collections.abc import Iterable, Mapping, Sequence
-from typing import Any, Literal, TypeAlias
+from typing import Any, Literal, TypeAlias, overload
 
 import numpy as np
 import tarvelo_core as core
@@ -17,7 +17,6 @@ from tarvelo._arguments import POINTS, broadcast, is_own_object, single
 from tarvelo._polygon import Polygon2, _open_ring
 
 RegionLike: TypeAlias = Any
-Operation: TypeAlias = Literal["intersection", "union", "difference", "symmetric_difference"]
 
 _OPERATIONS = {"intersection": 0, "union": 1, "difference": 2, "symmetric_difference": 3}
 # shapely's GeometryType values of the ragged arrays (shapely.to_ragged_array).
@@ -85,11 +84,12 @@ def _geo_mapping(name: str, value: object) -> Mapping[str, Any] | None:
     """The GeoJSON-like mapping of a geometry (its __geo_interface__, or the
     mapping itself), or None when value is not one."""
     if isinstance(value, Mapping):
-        mapping: object = value
+        mapping: Mapping[str, Any] = value
     elif not isinstance(value, type) and hasattr(value, "__geo_interface__"):
-        mapping = value.__geo_interface__
-        if not isinstance(mapping, Mapping):
-            raise TypeError(f"{name}: its __geo_interface__ is a {type(mapping).__name__}, not a mapping")
+        interface = value.__geo_interface__
+        if not isinstance(interface, Mapping):
+            raise TypeError(f"{name}: its __geo_interface__ is a {type(interface).__name__}, not a mapping")
+        mapping = interface
     else:
         return None
     if "type" not in mapping or "coordinates" not in mapping:
@@ -319,6 +319,7 @@ class Region:
 
     __slots__ = ("_native",)
     __hash__ = None  # type: ignore[assignment]
+    _native: Any
 
     def __init__(self, polygons: RegionLike = ()) -> None:
         if isinstance(polygons, Region):
@@ -423,7 +424,11 @@ class Region:
         rounded outwards. The empty region has Bbox2(), the box of nothing."""
         return core.Bbox2(*self._native.bbox())
 
-    def locate(self, points: core.Point2 | ArrayLike) -> Any:
+    @overload
+    def locate(self, points: core.Point2) -> int: ...
+    @overload
+    def locate(self, points: ArrayLike) -> NDArray[np.int8]: ...
+    def locate(self, points: Any) -> Any:
         """1 inside, 0 on the boundary, -1 outside, decided exactly, for one
         Point2 (an int) or each point of an array (..., 2) (an int8 array of
         the lead shape); NaN or infinite points are refused. Runs without the
@@ -516,7 +521,8 @@ def regions(geometries: Iterable[RegionLike]) -> list[Region]:
 
 
 def overlay_pairs(a: Sequence[RegionLike], b: Sequence[RegionLike] | RegionLike,
-                  operation: Operation = "intersection") -> list[Region]:
+                  operation: Literal["intersection", "union", "difference",
+                                     "symmetric_difference"] = "intersection") -> list[Region]:
     """The operation on each pair (a[i], b[i]) of two sequences of one
     length (or of each a[i] with one region b), in one native call without
     the GIL."""
