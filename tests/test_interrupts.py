@@ -25,6 +25,9 @@ CALLS = {
     "nearest": "tarvelo.Delaunay(np.ones((9, 2)) * np.arange(9)[:, None] ** [1, 2]).nearest("
                "np.random.default_rng(0).random((5 * 10**7, 2)))",
     "voronoi_cells": "tarvelo.Delaunay(np.random.default_rng(0).random((10**6, 2))).voronoi_cells()",
+    # Without the GIL: regions built and joined, and points located in blocks.
+    "union_all": "tarvelo.union_all(np.random.default_rng(0).random((10**6, 3, 2)))",
+    "Region.locate": "tarvelo.Region([(0, 0), (1, 0), (0, 1)]).locate(np.random.default_rng(0).random((10**7, 2)))",
 }
 
 # The child handles SIGINT with Python's own handler even when it was

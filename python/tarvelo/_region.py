@@ -5,7 +5,8 @@ exact; coordinates are rounded only when a region is exported."""
 
 from __future__ import annotations
 
-from collections.abc import Iterable, Mapping, Sequence
+import bisect
+from collections.abc import Callable, Iterable, Mapping, Sequence
 from typing import Any, Literal, TypeAlias, overload
 
 import numpy as np
@@ -24,34 +25,55 @@ _POLYGON_TYPE, _MULTIPOLYGON_TYPE = 3, 6
 
 
 class _Packed:
-    """Rings gathered for one native call: points, ring starts, polygon
-    starts (into the rings), region starts (into the polygons), and for each
-    polygon the name errors give it and the names of its rings."""
+    """Rings gathered for one native call: points, ring sizes, polygon
+    starts (into the rings), region starts (into the polygons), each kept in
+    chunks; and for each run of polygons how errors name a polygon and its
+    rings."""
 
     def __init__(self) -> None:
-        self.rings: list[np.ndarray] = []
-        self.polygon_starts = [0]
+        self.points: list[np.ndarray] = []
+        self.sizes: list[np.ndarray] = []
+        self.polygon_starts: list[np.ndarray] = [np.zeros(1, dtype=np.int64)]
+        self.ring_count = 0
+        self.polygon_count = 0
         self.region_starts = [0]
-        self.names: list[tuple[str, list[str]]] = []
+        self.names: list[tuple[int, Callable[[int], tuple[str, list[str]]]]] = []
 
     def add_polygon(self, name: str, rings: list[np.ndarray], ring_names: list[str]) -> None:
-        self.rings.extend(rings)
-        self.polygon_starts.append(len(self.rings))
-        self.names.append((name, ring_names))
+        self.names.append((self.polygon_count, lambda _: (name, ring_names)))
+        self.points.extend(rings)
+        self.sizes.append(np.array([len(r) for r in rings], dtype=np.int64))
+        self.ring_count += len(rings)
+        self.polygon_count += 1
+        self.polygon_starts.append(np.array([self.ring_count], dtype=np.int64))
+
+    def add_ring_block(self, name: str, rings: np.ndarray) -> None:
+        """Polygons without holes, one per ring of a float64 array (m, k, 2)
+        of finite vertices, named name[i]."""
+        m, k = rings.shape[:2]
+        self.names.append((self.polygon_count, lambda i: (f"{name}[{i}]", ["the outer ring"])))
+        self.points.append(rings.reshape(-1, 2))
+        self.sizes.append(np.full(m, k, dtype=np.int64))
+        self.polygon_starts.append(self.ring_count + 1 + np.arange(m, dtype=np.int64))
+        self.ring_count += m
+        self.polygon_count += m
 
     def end_region(self) -> None:
-        self.region_starts.append(len(self.polygon_starts) - 1)
+        self.region_starts.append(self.polygon_count)
 
     def build(self) -> list[Any]:
-        sizes = np.array([len(r) for r in self.rings], dtype=np.int64)
+        sizes = np.concatenate(self.sizes) if self.sizes else np.empty(0, dtype=np.int64)
         ring_starts = np.concatenate(([0], np.cumsum(sizes))).astype(np.int64)
-        points = np.ascontiguousarray(np.concatenate(self.rings)) if self.rings else np.empty((0, 2))
+        points = np.ascontiguousarray(np.concatenate(self.points), dtype=np.float64) if self.points \
+            else np.empty((0, 2))
         try:
-            return _overlay.build_regions(points, ring_starts, np.array(self.polygon_starts, dtype=np.int64),
+            return _overlay.build_regions(points, ring_starts, np.concatenate(self.polygon_starts),
                                           np.array(self.region_starts, dtype=np.int64))
         except _overlay.BadRing as bad:
             region, polygon, ring, reason = bad.args
-            name, ring_names = self.names[self.region_starts[region] + polygon]
+            index = self.region_starts[region] + polygon
+            first, naming = self.names[bisect.bisect_right([f for f, _ in self.names], index) - 1]
+            name, ring_names = naming(index - first)
             raise ValueError(f"{name}: {ring_names[ring]} {reason}") from None
 
 
@@ -148,8 +170,14 @@ def _add(packed: _Packed, name: str, value: object, top: bool) -> None:
     if array is None:
         raise ValueError(f"{name}: expected an array of vertices (k, 2)")
     if top and array.ndim == 3 and array.shape[2] == 2:
-        for i in range(array.shape[0]):
-            packed.add_polygon(f"{name}[{i}]", [_ring(f"{name}[{i}]", array[i])], ["the outer ring"])
+        if not np.can_cast(array.dtype, np.float64):
+            raise TypeError(f"{name}: expected rings of numbers, got an array of dtype {array.dtype}")
+        rings = np.asarray(array, dtype=np.float64)
+        bad = np.argwhere(~np.isfinite(rings).all(axis=2))
+        if len(bad):
+            i, j = (int(v) for v in bad[0])
+            raise ValueError(f"{name}[{i}]: vertex {j} is not finite ({rings[i, j, 0]!r}, {rings[i, j, 1]!r})")
+        packed.add_ring_block(name, rings)
         return
     packed.add_polygon(name, [_ring(name, array)], ["the outer ring"])
 
@@ -449,7 +477,7 @@ class Region:
         numbers. A map that flattens the plane gives the empty region."""
         if not isinstance(t, core.AffTransformation2):
             raise TypeError(f"t: expected an AffTransformation2, got {type(t).__name__}")
-        return Region._of(self._native.transform(*(t.cartesian(i, j) for i in range(2) for j in range(3))))
+        return Region._of(self._native.transform(*[t.cartesian(i, j) for i in range(2) for j in range(3)]))
 
     def polygons(self) -> list[PolygonWithHoles2]:
         """The polygons with holes in doubles, outer rings counterclockwise
@@ -500,6 +528,13 @@ class Region:
         raise TypeError("a Region's exact coordinates cannot be pickled; pickle region.polygons() (rounded) instead")
 
 
+def _listed(name: str, values: object) -> list[Any]:
+    """An argument that must be an iterable of polygons, as a list."""
+    if isinstance(values, (str, bytes, Mapping, type)) or not isinstance(values, Iterable):
+        raise TypeError(f"{name}: expected an iterable of polygons, got {type(values).__name__}")
+    return list(values)
+
+
 def union_all(polygons: RegionLike) -> Region:
     """The union of many polygons or regions at once (a list of them, an
     array of rings (m, k, 2), or anything Region takes), by divide and
@@ -516,7 +551,7 @@ def regions(geometries: Iterable[RegionLike]) -> list[Region]:
     """One Region per item (each anything Region takes: a shapely polygon or
     multipolygon, a PolygonWithHoles2, ...), built in one native call: for
     moving a column of geometries (a GeoDataFrame's) into tarvelo."""
-    values = list(geometries)
+    values = _listed("geometries", geometries)
     return _regions_of("geometries", values, True) if values else []
 
 
@@ -526,13 +561,13 @@ def overlay_pairs(a: Sequence[RegionLike], b: Sequence[RegionLike] | RegionLike,
     """The operation on each pair (a[i], b[i]) of two sequences of one
     length (or of each a[i] with one region b), in one native call without
     the GIL."""
-    if operation not in _OPERATIONS:
+    if not isinstance(operation, str) or operation not in _OPERATIONS:
         raise ValueError(f"operation: expected one of {', '.join(_OPERATIONS)}, got {operation!r}")
-    left = _regions_of("a", list(a), True)
+    left = _regions_of("a", _listed("a", a), True)
     if isinstance(b, (list, tuple)):
         right = _regions_of("b", list(b), True)
         if len(right) != len(left):
-            raise ValueError(f"a and b: expected sequences of one length, got {len(left)} and {len(right)}")
+            raise ValueError(f"b: expected a sequence as long as a ({len(left)}), got {len(right)} polygons")
     else:
         right = [_as_region("b", b)] * len(left)
     return [Region._of(n) for n in _overlay.pairwise([r._native for r in left], [r._native for r in right],
@@ -546,10 +581,15 @@ def from_ragged_array(geometry_type: int, coords: ArrayLike,
     (n, 2); offsets into the coordinates, the rings and for multipolygons
     the polygons), one per geometry, an empty geometry giving the empty
     region."""
-    kind = int(geometry_type)
+    try:
+        kind = int(geometry_type)  # type: ignore[call-overload]
+    except (TypeError, ValueError, OverflowError):
+        kind = -1
     if kind not in (_POLYGON_TYPE, _MULTIPOLYGON_TYPE):
         raise ValueError(f"geometry_type: expected 3 (Polygon) or 6 (MultiPolygon), got {geometry_type!r}")
-    points = np.asarray(coords)
+    points = _numbers(coords)
+    if points is None:
+        raise ValueError("coords: expected an array (n, 2) of numbers")
     if not np.can_cast(points.dtype, np.float64) or points.ndim != 2 or points.shape[1] != 2:
         raise ValueError(f"coords: expected an array (n, 2) of numbers, got shape {points.shape}, dtype {points.dtype}")
     points = np.ascontiguousarray(points, dtype=np.float64)
@@ -561,8 +601,8 @@ def from_ragged_array(geometry_type: int, coords: ArrayLike,
         raise ValueError(f"offsets: expected {wanted} arrays of offsets for geometry_type {kind}")
     arrays = []
     for i, o in enumerate(offsets):
-        array = np.asarray(o)
-        if array.ndim != 1 or len(array) == 0 or not np.issubdtype(array.dtype, np.integer):
+        array = _numbers(o)
+        if array is None or array.ndim != 1 or len(array) == 0 or not np.issubdtype(array.dtype, np.integer):
             raise ValueError(f"offsets[{i}]: expected a non-empty 1-d array of integer offsets")
         arrays.append(array.astype(np.int64))
     limits = [len(points), len(arrays[0]) - 1] + ([len(arrays[1]) - 1] if wanted == 3 else [])
@@ -587,6 +627,8 @@ def to_ragged_array(regions: Sequence[Region]) -> tuple[int, NDArray[np.float64]
     shapely.from_ragged_array reads: (6, coords (n, 2), (ring offsets,
     polygon offsets, multipolygon offsets)), rings closed, coordinates
     rounded as Region.polygons() rounds them."""
+    if isinstance(regions, (str, bytes, Mapping, type)) or not isinstance(regions, Iterable):
+        raise TypeError(f"regions: expected an iterable of Region, got {type(regions).__name__}")
     items = list(regions)
     for i, r in enumerate(items):
         if not isinstance(r, Region):

@@ -173,14 +173,18 @@ inline bool rings_stay_apart(const std::vector<Loops<Epick::Point_2>> &polygons)
 }
 
 // The pixel of the snap rounding: twice the spacing of doubles at the
-// largest coordinate, a power of two, so that every pixel centre (an odd
-// multiple of half the pixel, within a pixel of the coordinates) is a double.
+// largest coordinate (2^(e-52) for a largest coordinate in [2^(e-1), 2^e)),
+// a power of two, so that every pixel centre (an odd multiple of half the
+// pixel, within the doubles' range) is a double; at least 2^-1073, whose
+// half is the smallest subnormal.
 inline double snap_pixel(const std::vector<Loops<Epick::Point_2>> &rounded) {
-    double largest = std::numeric_limits<double>::min();
+    double largest = 0;
     for (const auto &polygon : rounded)
         for (const auto &ring : polygon)
             for (const Epick::Point_2 &p : ring) largest = std::max({largest, std::fabs(p.x()), std::fabs(p.y())});
-    return 2 * (std::nextafter(largest, std::numeric_limits<double>::infinity()) - largest);
+    int exponent = 0;
+    std::frexp(largest, &exponent);
+    return std::ldexp(1.0, std::max(exponent - 52, -1073));
 }
 
 // The region's boundary snap rounded (CGAL's Snap_rounding_2, iterated, onto

@@ -220,6 +220,7 @@ std::vector<Set> build_regions(const double *xy, const index_t *ring_starts, con
                 holes.push_back(std::move(hole));
             }
             polygons.push_back(polygon_set(outer, holes, g, local));
+            look();
         }
         regions.push_back(polygons.size() == 1 ? std::move(polygons.front()) : union_of(std::move(polygons), look));
         look();
