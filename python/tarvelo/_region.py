@@ -175,7 +175,7 @@ def _add(packed: _Packed, name: str, value: object, top: bool) -> None:
         rings = np.asarray(array, dtype=np.float64)
         bad = np.argwhere(~np.isfinite(rings).all(axis=2))
         if len(bad):
-            i, j = (int(v) for v in bad[0])
+            i, j = [int(v) for v in bad[0]]
             raise ValueError(f"{name}[{i}]: vertex {j} is not finite ({rings[i, j, 0]!r}, {rings[i, j, 1]!r})")
         packed.add_ring_block(name, rings)
         return
@@ -225,8 +225,10 @@ def _operand(value: object) -> Region | None:
     return None
 
 
+# Generator expressions are avoided in this module's calls: on CPython 3.13.0
+# each one left an allocated block behind (the leak tests saw it).
 def _closed(ring: np.ndarray) -> tuple[tuple[float, float], ...]:
-    points = tuple((float(x), float(y)) for x, y in ring)
+    points = tuple([(x, y) for x, y in ring.tolist()])
     return points + points[:1]
 
 
@@ -298,7 +300,7 @@ class PolygonWithHoles2:
 
     @property
     def __geo_interface__(self) -> dict[str, Any]:
-        return {"type": "Polygon", "coordinates": tuple(_closed(r) for r in [self._outer, *self._holes])}
+        return {"type": "Polygon", "coordinates": tuple([_closed(r) for r in [self._outer, *self._holes]])}
 
     def __and__(self, other: object) -> Region:
         return self._region & other
@@ -317,7 +319,7 @@ class PolygonWithHoles2:
         if not isinstance(other, PolygonWithHoles2):
             return NotImplemented
         rings, others = [self._outer, *self._holes], [other._outer, *other._holes]
-        return len(rings) == len(others) and all(np.array_equal(a, b) for a, b in zip(rings, others))
+        return len(rings) == len(others) and all([np.array_equal(a, b) for a, b in zip(rings, others)])
 
     def __repr__(self) -> str:
         return f"PolygonWithHoles2(<outer ring of {len(self._outer)} vertices>, <{len(self._holes)} holes>)"
@@ -466,7 +468,7 @@ class Region:
         flat = np.ascontiguousarray(rows.reshape(-1, 2))
         bad = np.flatnonzero(~np.isfinite(flat).all(axis=1))
         if len(bad):
-            row = tuple(int(i) for i in np.unravel_index(bad[0], lead)) if lead else ()
+            row = tuple([int(i) for i in np.unravel_index(bad[0], lead)]) if lead else ()
             raise ValueError(f"points: row {row} is not finite")
         sides = self._native.locate(flat).reshape(lead)
         return int(sides) if isinstance(points, core.Point2) else single(sides)
@@ -512,7 +514,7 @@ class Region:
         """A GeoJSON-like MultiPolygon of polygons() (closed rings), as
         shapely.geometry.shape reads it."""
         return {"type": "MultiPolygon",
-                "coordinates": tuple(tuple(_closed(r) for r in rings) for rings in self.rings())}
+                "coordinates": tuple([tuple([_closed(r) for r in rings]) for rings in self.rings()])}
 
     def __eq__(self, other: object) -> bool:
         """The same set of points, decided exactly."""

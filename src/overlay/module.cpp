@@ -4,7 +4,11 @@
 // (coordinates finite, arrays of the right shapes and dtypes). Every
 // operation runs without the GIL as one computation of GMP's memory
 // (rows/gmp_memory.hpp), looking for signals between its steps. Regions
-// never change once made, so threads may share them.
+// never change once made, but the library's operations are not safe on
+// arrangements that another thread reads at the same time (two threads
+// operating on shared regions crashed in the thread tests), so the
+// computations of this module run one at a time, each waiting for the
+// last without the GIL.
 #include <CGAL/Aff_transformation_2.h>
 #include <CGAL/Arr_batched_point_location.h>
 #include <CGAL/Arr_point_location_result.h>
@@ -18,6 +22,7 @@
 #include <exception>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <numeric>
 #include <string>
 #include <tuple>
@@ -44,9 +49,12 @@ struct Region {
 
 // f(look) without the GIL, as one computation, where look() looks for a
 // signal (and raises KeyboardInterrupt's exception through).
+std::mutex one_at_a_time;
+
 template <class F>
 auto computed(F &&f) {
     py::gil_scoped_release free;
+    const std::lock_guard<std::mutex> turn(one_at_a_time);
     const gmp_memory::Computation computation;
     loops::Interruptions interruptions(false);
     auto result = f([&] { interruptions.look(); });
