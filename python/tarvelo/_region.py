@@ -61,6 +61,10 @@ class _Packed:
     def end_region(self) -> None:
         self.region_starts.append(self.polygon_count)
 
+    def end_regions_each(self, count: int) -> None:
+        """Ends the last `count` polygons as one region each."""
+        self.region_starts.extend(range(self.polygon_count - count + 1, self.polygon_count + 1))
+
     def build(self) -> list[Any]:
         sizes = np.concatenate(self.sizes) if self.sizes else np.empty(0, dtype=np.int64)
         ring_starts = np.concatenate(([0], np.cumsum(sizes))).astype(np.int64)
@@ -170,16 +174,33 @@ def _add(packed: _Packed, name: str, value: object, top: bool) -> None:
     if array is None:
         raise ValueError(f"{name}: expected an array of vertices (k, 2)")
     if top and array.ndim == 3 and array.shape[2] == 2:
-        if not np.can_cast(array.dtype, np.float64):
-            raise TypeError(f"{name}: expected rings of numbers, got an array of dtype {array.dtype}")
-        rings = np.asarray(array, dtype=np.float64)
-        bad = np.argwhere(~np.isfinite(rings).all(axis=2))
-        if len(bad):
-            i, j = [int(v) for v in bad[0]]
-            raise ValueError(f"{name}[{i}]: vertex {j} is not finite ({rings[i, j, 0]!r}, {rings[i, j, 1]!r})")
-        packed.add_ring_block(name, rings)
+        packed.add_ring_block(name, _ring_block(name, array))
         return
     packed.add_polygon(name, [_ring(name, array)], ["the outer ring"])
+
+
+def _ring_block(name: str, array: np.ndarray) -> np.ndarray:
+    """An array of rings (m, k, 2) as float64, each vertex finite."""
+    if not np.can_cast(array.dtype, np.float64):
+        raise TypeError(f"{name}: expected rings of numbers, got an array of dtype {array.dtype}")
+    rings = np.asarray(array, dtype=np.float64)
+    bad = np.argwhere(~np.isfinite(rings).all(axis=2))
+    if len(bad):
+        i, j = [int(v) for v in bad[0]]
+        raise ValueError(f"{name}[{i}]: vertex {j} is not finite ({rings[i, j, 0]!r}, {rings[i, j, 1]!r})")
+    return rings
+
+
+def _each_region(name: str, values: object) -> list[Region]:
+    """One Region per item of values: an array of rings (m, k, 2), read in
+    one block, or an iterable of anything Region takes."""
+    if isinstance(values, np.ndarray) and values.ndim == 3 and values.shape[2] == 2:
+        packed = _Packed()
+        packed.add_ring_block(name, _ring_block(name, values))
+        packed.end_regions_each(len(values))
+        return [Region._of(native) for native in packed.build()]
+    items = _listed(name, values)
+    return _regions_of(name, items, True) if items else []
 
 
 def _is_shape(value: object) -> bool:
@@ -551,23 +572,23 @@ def union_all(polygons: RegionLike) -> Region:
 
 def regions(geometries: Iterable[RegionLike]) -> list[Region]:
     """One Region per item (each anything Region takes: a shapely polygon or
-    multipolygon, a PolygonWithHoles2, ...), built in one native call: for
-    moving a column of geometries (a GeoDataFrame's) into tarvelo."""
-    values = _listed("geometries", geometries)
-    return _regions_of("geometries", values, True) if values else []
+    multipolygon, a PolygonWithHoles2, ...; or each ring of an array (m, k,
+    2)), built in one native call: for moving a column of geometries (a
+    GeoDataFrame's) into tarvelo."""
+    return _each_region("geometries", geometries)
 
 
-def overlay_pairs(a: Sequence[RegionLike], b: Sequence[RegionLike] | RegionLike,
+def overlay_pairs(a: Iterable[RegionLike], b: Iterable[RegionLike] | RegionLike,
                   operation: Literal["intersection", "union", "difference",
                                      "symmetric_difference"] = "intersection") -> list[Region]:
     """The operation on each pair (a[i], b[i]) of two sequences of one
-    length (or of each a[i] with one region b), in one native call without
-    the GIL."""
+    length (lists of anything Region takes, or arrays of rings (m, k, 2)),
+    or of each a[i] with one region b, in one native call without the GIL."""
     if not isinstance(operation, str) or operation not in _OPERATIONS:
         raise ValueError(f"operation: expected one of {', '.join(_OPERATIONS)}, got {operation!r}")
-    left = _regions_of("a", _listed("a", a), True)
-    if isinstance(b, (list, tuple)):
-        right = _regions_of("b", list(b), True)
+    left = _each_region("a", a)
+    if isinstance(b, (list, tuple)) or (isinstance(b, np.ndarray) and b.ndim == 3):
+        right = _each_region("b", b)
         if len(right) != len(left):
             raise ValueError(f"b: expected a sequence as long as a ({len(left)}), got {len(right)} polygons")
     else:

@@ -126,12 +126,7 @@ py::list pairwise(const py::list &a, const py::list &b, int operation) {
 
 Region union_all(const py::list &regions) {
     const std::vector<const Set *> sets = sets_of(regions);
-    return Region{computed([&](auto look) {
-        std::vector<Set> copies;
-        copies.reserve(sets.size());
-        for (const Set *s : sets) copies.push_back(*s);
-        return union_of(std::move(copies), look);
-    })};
+    return Region{computed([&](auto look) { return union_of_sets(sets, look); })};
 }
 
 // The box less the region.

@@ -12,6 +12,7 @@
 #include <CGAL/Polygon_set_2.h>
 #include <CGAL/Polygon_with_holes_2.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -65,7 +66,14 @@ CGAL::Gmpq as_gmpq(const Rational &q) {
 
 inline CGAL::Gmpq exact_value(const FT &x) { return as_gmpq(CGAL::exact(x)); }
 
-inline double nearest(const FT &x) { return rows::nearest_double(exact_value(x)); }
+// The double nearest to x: the bounds of its interval when they are one
+// double (a coordinate given as a double, or made exactly one), else its
+// exact value rounded by MPFR.
+inline double nearest(const FT &x) {
+    const std::pair<double, double> bounds = CGAL::to_interval(x);
+    if (bounds.first == bounds.second) return bounds.first;
+    return rows::nearest_double(exact_value(x));
+}
 
 // The ring's vertices read from rows [begin, end) of a float64 (n, 2) array:
 // a last vertex that repeats the first (a closed ring, as GeoJSON and
@@ -156,31 +164,26 @@ inline Set polygon_set(const Ring &outer, const std::vector<Ring> &holes, index_
     return result;
 }
 
-// Polygons joined in groups of this many by the library's aggregated join (a
-// sweep over all their edges at once), the groups then joined pairwise; the
-// signal look comes between groups and between pairs.
-constexpr std::size_t join_group = 64;
+// Polygons joined in groups of this many by the library's aggregated join
+// (its own divide and conquer over the polygons' arrangements, merged a few
+// at a time by one sweep each), the groups' unions then joined pairwise; the
+// signal look comes between groups and between pairs. (Of 10**4 small
+// overlapping polygons, groups of 64 joined in 9 s, one group of all in
+// 3.7 s: the library's merging of many at once beats pairwise joins.)
+constexpr std::size_t join_group = 1 << 14;
 
-// The union of the sets, by divide and conquer: each group of join_group
-// sets joined by the library's aggregated join, then the groups' unions
-// joined in pairs, level by level, so that each join is of sets of similar
-// size.
+// The union of the polygons, by divide and conquer (see join_group).
 template <class Look>
-Set union_of(std::vector<Set> sets, Look &&look) {
-    if (sets.empty()) return Set();
+Set union_of(const std::vector<PolygonWithHoles> &polygons, Look &&look) {
+    if (polygons.empty()) return Set();
+    if (polygons.size() == 1) return Set(polygons.front());
     std::vector<Set> level;
-    level.reserve(sets.size() / join_group + 1);
-    for (std::size_t start = 0; start < sets.size(); start += join_group) {
-        const std::size_t stop = std::min(sets.size(), start + join_group);
-        if (stop - start == 1) {
-            level.push_back(std::move(sets[start]));
-        } else {
-            std::vector<PolygonWithHoles> polygons;
-            for (std::size_t i = start; i < stop; ++i) sets[i].polygons_with_holes(std::back_inserter(polygons));
-            Set joined;
-            joined.join(polygons.begin(), polygons.end());
-            level.push_back(std::move(joined));
-        }
+    for (std::size_t start = 0; start < polygons.size(); start += join_group) {
+        const auto first = polygons.begin() + static_cast<std::ptrdiff_t>(start);
+        const auto last = polygons.begin() + static_cast<std::ptrdiff_t>(std::min(polygons.size(), start + join_group));
+        Set joined;
+        joined.join(first, last);
+        level.push_back(std::move(joined));
         look();
     }
     while (level.size() > 1) {
@@ -197,6 +200,14 @@ Set union_of(std::vector<Set> sets, Look &&look) {
     return std::move(level.front());
 }
 
+// The union of sets: of all their polygons at once.
+template <class Look>
+Set union_of_sets(const std::vector<const Set *> &sets, Look &&look) {
+    std::vector<PolygonWithHoles> polygons;
+    for (const Set *s : sets) s->polygons_with_holes(std::back_inserter(polygons));
+    return union_of(polygons, look);
+}
+
 // The regions of rings packed in arrays: points (n, 2); ring r from row
 // ring_starts[r] to ring_starts[r + 1]; polygon p the rings polygon_starts[p]
 // to polygon_starts[p + 1] (its outer ring, then its holes); region g the
@@ -208,7 +219,7 @@ std::vector<Set> build_regions(const double *xy, const index_t *ring_starts, con
     std::vector<Set> regions;
     regions.reserve(static_cast<std::size_t>(region_count));
     for (index_t g = 0; g < region_count; ++g) {
-        std::vector<Set> polygons;
+        std::vector<PolygonWithHoles> polygons;
         for (index_t p = region_starts[g]; p < region_starts[g + 1]; ++p) {
             const index_t first = polygon_starts[p], last = polygon_starts[p + 1];
             if (first == last) continue;  // an empty polygon
@@ -219,10 +230,14 @@ std::vector<Set> build_regions(const double *xy, const index_t *ring_starts, con
                 Ring hole = checked_ring(ring_vertices(xy, ring_starts[r], ring_starts[r + 1]), g, local, r - first);
                 holes.push_back(std::move(hole));
             }
-            polygons.push_back(polygon_set(outer, holes, g, local));
-            look();
+            if (holes.empty()) {
+                polygons.emplace_back(outer);
+            } else {
+                polygon_set(outer, holes, g, local).polygons_with_holes(std::back_inserter(polygons));
+            }
+            if ((p + 1) % loops::rows_per_look == 0) look();
         }
-        regions.push_back(polygons.size() == 1 ? std::move(polygons.front()) : union_of(std::move(polygons), look));
+        regions.push_back(union_of(polygons, look));
         look();
     }
     return regions;
