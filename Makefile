@@ -47,7 +47,8 @@ native-test: native-build
 # convex hulls, polygon point location and exact polygon areas against shapely
 # and numpy, written to build/bench/polygons.json; then the triangulations and
 # meshes against scipy.spatial, Triangle and shapely, written to
-# build/bench/triangulations.json. Slow, so not part of test.
+# build/bench/triangulations.json; then the exact polygon overlay against
+# shapely, written to build/bench/overlay.json. Slow, so not part of test.
 bench: setup
 	@bench/prepare.sh
 	.venv/bin/python bench/run.py
@@ -55,6 +56,7 @@ bench: setup
 	.venv/bin/python bench/exact.py
 	.venv/bin/python bench/polygons.py
 	.venv/bin/python bench/triangulations.py
+	.venv/bin/python bench/overlay.py
 
 # The binary wheel, repaired by auditwheel to a manylinux tag, in
 # build/wheel/dist (not part of `make test`): built in the set-up's build
