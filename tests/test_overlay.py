@@ -150,6 +150,7 @@ NAN_RING = np.array([(0.0, 0.0), (1.0, np.nan), (1.0, 1.0)])
     (lambda: PolygonWithHoles2(None), TypeError, r"outer: expected a ring"),
     (lambda: Region(SQUARE).complement((0, 0, np.nan, 1)), ValueError, r"box: its bounds must be finite"),
     (lambda: Region(SQUARE).complement("box"), TypeError, r"box: expected a Bbox2"),
+    (lambda: Region(SQUARE).complement([0, [1, 2], 3, 4]), ValueError, r"box: expected \(xmin, ymin, xmax, ymax\)"),
     (lambda: Region(SQUARE).locate([[0.0, np.nan]]), ValueError, r"points: row \(0,\) is not finite"),
     (lambda: Region(SQUARE).locate([1.0, 2.0, 3.0]), ValueError, r"points: expected points"),
     (lambda: Region(SQUARE).transform(2.0), TypeError, r"t: expected an AffTransformation2"),

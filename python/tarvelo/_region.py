@@ -449,9 +449,9 @@ class Region:
             if is_own_object(box) or isinstance(box, (str, bytes)):
                 raise TypeError(f"box: expected a Bbox2, an IsoRectangle2 or (xmin, ymin, xmax, ymax), "
                                 f"got {type(box).__name__}")
-            array = np.asarray(box)
-            if not np.can_cast(array.dtype, np.float64) or array.shape != (4,):
-                raise ValueError(f"box: expected (xmin, ymin, xmax, ymax), got {array!r}")
+            array = _numbers(box)
+            if array is None or not np.can_cast(array.dtype, np.float64) or array.shape != (4,):
+                raise ValueError(f"box: expected (xmin, ymin, xmax, ymax), got {box!r}")
             values = [float(v) for v in array.astype(np.float64)]
         if not all(np.isfinite(values)):
             raise ValueError(f"box: its bounds must be finite, got {values}")
