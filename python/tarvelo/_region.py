@@ -553,9 +553,17 @@ class Region:
 
 def _listed(name: str, values: object) -> list[Any]:
     """An argument that must be an iterable of polygons, as a list."""
-    if isinstance(values, (str, bytes, Mapping, type)) or not isinstance(values, Iterable):
+    if not _is_iterable(values):
         raise TypeError(f"{name}: expected an iterable of polygons, got {type(values).__name__}")
     return list(values)
+
+
+def _is_iterable(values: object) -> bool:
+    """Whether values is a collection to iterate over: not a string, a
+    mapping, a class or a 0-d array."""
+    if isinstance(values, np.ndarray):
+        return values.ndim > 0
+    return isinstance(values, Iterable) and not isinstance(values, (str, bytes, Mapping, type))
 
 
 def union_all(polygons: RegionLike) -> Region:
@@ -604,10 +612,8 @@ def from_ragged_array(geometry_type: int, coords: ArrayLike,
     (n, 2); offsets into the coordinates, the rings and for multipolygons
     the polygons), one per geometry, an empty geometry giving the empty
     region."""
-    try:
-        kind = int(geometry_type)  # type: ignore[call-overload]
-    except (TypeError, ValueError, OverflowError):
-        kind = -1
+    # shapely's GeometryType is an IntEnum: an int.
+    kind = int(geometry_type) if isinstance(geometry_type, (int, np.integer)) else -1
     if kind not in (_POLYGON_TYPE, _MULTIPOLYGON_TYPE):
         raise ValueError(f"geometry_type: expected 3 (Polygon) or 6 (MultiPolygon), got {geometry_type!r}")
     points = _numbers(coords)
@@ -650,7 +656,7 @@ def to_ragged_array(regions: Sequence[Region]) -> tuple[int, NDArray[np.float64]
     shapely.from_ragged_array reads: (6, coords (n, 2), (ring offsets,
     polygon offsets, multipolygon offsets)), rings closed, coordinates
     rounded as Region.polygons() rounds them."""
-    if isinstance(regions, (str, bytes, Mapping, type)) or not isinstance(regions, Iterable):
+    if not _is_iterable(regions):
         raise TypeError(f"regions: expected an iterable of Region, got {type(regions).__name__}")
     items = list(regions)
     for i, r in enumerate(items):
