@@ -7,7 +7,7 @@ from __future__ import annotations
 
 import bisect
 from collections.abc import Callable, Iterable, Mapping, Sequence
-from typing import Any, Literal, TypeAlias, overload
+from typing import Any, Literal, TypeAlias, TypeGuard, overload
 
 import numpy as np
 import tarvelo_core as core
@@ -558,7 +558,7 @@ def _listed(name: str, values: object) -> list[Any]:
     return list(values)
 
 
-def _is_iterable(values: object) -> bool:
+def _is_iterable(values: object) -> TypeGuard[Iterable[Any]]:
     """Whether values is a collection to iterate over: not a string, a
     mapping, a class or a 0-d array."""
     if isinstance(values, np.ndarray):
