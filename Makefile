@@ -49,7 +49,8 @@ native-test: native-build
 # meshes against scipy.spatial, Triangle and shapely, written to
 # build/bench/triangulations.json; then the many-against-many queries
 # against shapely's STRtree and scipy's cKDTree, written to
-# build/bench/spatial.json. Slow, so not part of test.
+# build/bench/spatial.json; then the exact polygon overlay against
+# shapely, written to build/bench/overlay.json. Slow, so not part of test.
 bench: setup
 	@bench/prepare.sh
 	.venv/bin/python bench/run.py
@@ -58,6 +59,7 @@ bench: setup
 	.venv/bin/python bench/polygons.py
 	.venv/bin/python bench/triangulations.py
 	.venv/bin/python bench/spatial.py
+	.venv/bin/python bench/overlay.py
 
 # The binary wheel, repaired by auditwheel to a manylinux tag, in
 # build/wheel/dist (not part of `make test`): built in the set-up's build

@@ -314,3 +314,19 @@ def test_crossings_picture_and_its_points(example, tmp_path):
     assert outlines(drawn["segments"]) == [2] * len(rows)
     assert markers(drawn["crossings"]) == len(found.points) - 1 and markers(drawn["shared"]) == 1
     assert out.startswith(f"{len(found.points)} crossing points of {len(rows)} segments, {len(found.pairs)} ")
+
+
+def test_overlay_picture_draws_the_exported_polygons(example, tmp_path):
+    region = example("overlay").overlay(36)
+    rings = region.rings()
+    tarvelo.Region(region.polygons())  # the exported polygons make a valid region
+    # The apex is cut away by the disc; every rim vertex is in the region,
+    # on its boundary, or (a vertex moved an ulp outwards, into its
+    # neighbour) inside it, decided exactly.
+    rims = example("overlay").fan(36)[:, 1:].reshape(-1, 2)
+    sides = region.locate(rims)
+    assert region.locate([0.0, 0.0]) == -1 and (sides >= 0).all() and 0 < (sides == 1).sum() < len(rims) // 2
+    root, out = draw("overlay", tmp_path)
+    path = groups(root)["region"].find(f".//{SVG}path").get("d")
+    assert path.count("M") == sum(len(polygon) for polygon in rings)
+    assert out.startswith(f"{len(rings)} polygons with {sum(len(p) - 1 for p in rings)} holes exported")

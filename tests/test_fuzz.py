@@ -164,7 +164,7 @@ def test_class_assignment_stays_in_the_family_and_the_object_keeps_working(holde
 
 ARRAY_POOL = array_pool()
 ARRAY_RESULTS = (np.ndarray, list, tuple, float, int, type(None), OrientationResult, Bbox2,
-                 tarvelo.ConstrainedDelaunay) + tuple(CLASSES)
+                 tarvelo.ConstrainedDelaunay, tarvelo.Region) + tuple(CLASSES)
 ARRAY_REFUSAL = re.compile(
     r"^(\w+(\[[\d, ]+\])*: |shapes do not broadcast: |kind must be one of )"  # tarvelo's own checks
     r"|object has no value: its __init__ never ran$|incompatible function arguments"
@@ -263,4 +263,42 @@ def test_spatial_queries_answer_or_refuse_cleanly(name, data):
         assert isinstance(result, (bool, np.ndarray, tuple, tarvelo.PointIndex)), (name, type(result))
         arrays = result if isinstance(result, tuple) else (result,) if isinstance(result, np.ndarray) else ()
         assert all(a.dtype in (np.float64, np.int64) for a in arrays), name
+    assert [array_snapshot(value) for value in ARRAY_POOL] == before, f"{name} changed an argument"
+
+
+# The regions' constructors, operations and conversions, each with one
+# argument from the pool.
+_SQUARE = np.array([(0.0, 0.0), (4.0, 0.0), (4.0, 4.0), (0.0, 4.0)])
+REGION_CALLS = {
+    "Region": lambda a: tarvelo.Region(a),
+    "PolygonWithHoles2": lambda a: tarvelo.PolygonWithHoles2(_SQUARE, [a]),
+    "Region.intersection": lambda a: tarvelo.Region(_SQUARE).intersection(a),
+    "Region.locate": lambda a: tarvelo.Region(_SQUARE).locate(a),
+    "Region.complement": lambda a: tarvelo.Region(_SQUARE).complement(a),
+    "union_all": lambda a: tarvelo.union_all(a),
+    "overlay_pairs": lambda a: tarvelo.overlay_pairs([_SQUARE], [a], "symmetric_difference"),
+    "regions": lambda a: tarvelo.regions([a]),
+}
+
+
+@pytest.mark.parametrize("name", REGION_CALLS)
+@given(data=st.data())
+def test_regions_answer_or_refuse_cleanly(name, data):
+    argument = ARRAY_POOL[data.draw(st.integers(0, len(ARRAY_POOL) - 1))]
+    before = [array_snapshot(value) for value in ARRAY_POOL]
+    try:
+        result = REGION_CALLS[name](argument)
+    except (TypeError, ValueError) as error:
+        assert ARRAY_REFUSAL.search(str(error)), (name, str(error))
+    else:
+        regions = result if isinstance(result, list) else [result]
+        if isinstance(result, int):  # one Point2
+            assert result in (-1, 0, 1)
+        elif isinstance(result, (np.ndarray, np.generic)):
+            assert np.isin(result, (-1, 0, 1)).all() and result.dtype == np.int8
+        else:
+            assert all(isinstance(r, (tarvelo.Region, tarvelo.PolygonWithHoles2)) for r in regions), name
+            for r in regions:
+                region = r if isinstance(r, tarvelo.Region) else r.to_region()
+                tarvelo.Region(region.polygons())  # its export is a valid region
     assert [array_snapshot(value) for value in ARRAY_POOL] == before, f"{name} changed an argument"

@@ -38,6 +38,9 @@ CALLS = {
                           " + [[0, 0], [1, 1]])",
     "PointIndex.query": "tarvelo.PointIndex(np.random.default_rng(0).random((10**4, 2))).query("
                         "np.random.default_rng(1).random((10**7, 2)), 1)",
+    # Without the GIL: regions built and joined, and points located in blocks.
+    "union_all": "tarvelo.union_all(np.random.default_rng(0).random((10**6, 3, 2)))",
+    "Region.locate": "tarvelo.Region([(0, 0), (1, 0), (0, 1)]).locate(np.random.default_rng(0).random((10**7, 2)))",
 }
 
 # The child handles SIGINT with Python's own handler even when it was

@@ -244,6 +244,24 @@ def spatial_round(segments, points, queries):
             pass
 
 
+def region_round(square, triangles, points, bad_hole):
+    """Regions made, operated on, asked everything, exported and dropped;
+    and the refusals, native and Python."""
+    a, b = tarvelo.Region(square), tarvelo.Region(triangles)
+    a & b, a | b, a - b, a.complement((-1, -1, 5, 5)), a.transform(tarvelo.AffTransformation2(2.0))
+    r = a ^ b
+    r.area(), r.bbox(), r.locate(points), r.polygons(), r == a, r.do_intersect(b)
+    tarvelo.union_all(triangles), tarvelo.overlay_pairs(triangles, square)
+    tarvelo.to_ragged_array([a ^ b])
+    for refused in (lambda: tarvelo.PolygonWithHoles2(square, [bad_hole]), lambda: a.locate([[np.nan, 0.0]]),
+                    lambda: tarvelo.Region([(0.0, 0.0), (1.0, 1.0), (1.0, 0.0), (0.0, 1.0)]),
+                    lambda: tarvelo.Region(np.array([(0.0, 0.0), (np.inf, 1.0), (1.0, 1.0)]))):
+        try:
+            refused()
+        except ValueError:
+            pass
+
+
 def test_spatial_queries_keep_references_and_memory():
     rng = np.random.default_rng(6)
     starts = rng.random((60, 2))
@@ -258,3 +276,30 @@ def test_spatial_queries_keep_references_and_memory():
     assert [sys.getrefcount(a) for a in args] == refs
     assert sys.getallocatedblocks() - blocks < CALLS // 40
     assert heap_bytes() - heap < CALLS
+
+
+def test_regions_keep_references_and_memory():
+    rng = np.random.default_rng(6)
+    triangles = rng.uniform(0, 4, (12, 3, 2))
+    triangles[:, 2] = triangles[:, 0] + rng.uniform(0.1, 1, (12, 2))
+    triangles[:, 1] = triangles[:, 0] + (0.5, -0.3)
+    args = (np.array([(0.0, 0.0), (4.0, 0.0), (4.0, 4.0), (0.0, 4.0)]), triangles, rng.uniform(0, 4, (30, 2)),
+            np.array([(3.0, 3.0), (5.0, 3.0), (5.0, 5.0)]))
+    # Caches of the libraries fill over the first few hundred rounds, now
+    # and then by a few kB after that (the heap grew by 73 kB over the first
+    # hundred rounds, by less than 1 kB over each of the next four, then not
+    # at all): a leak grows the heap in every window of rounds, a cache in
+    # some.
+    for _ in range(CALLS // 5):
+        region_round(*args)
+    refs = [sys.getrefcount(a) for a in args]
+    blocks = sys.getallocatedblocks()
+    growth = []
+    for _ in range(4):
+        heap = heap_bytes()
+        for _ in range(CALLS // 40):
+            region_round(*args)
+        growth.append(heap_bytes() - heap)
+    assert [sys.getrefcount(a) for a in args] == refs
+    assert sys.getallocatedblocks() - blocks < CALLS // 40
+    assert min(growth) < CALLS // 2, growth

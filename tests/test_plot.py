@@ -232,3 +232,28 @@ def test_cells_are_polygons_of_any_size(ax):
 def test_triangulation_refusals(ax, obj, kwargs, error, text):
     with pytest.raises(error, match=text):
         tarvelo.plot(obj(), ax, **kwargs)
+
+
+def test_regions_are_drawn_with_their_holes_as_holes(ax):
+    from matplotlib.path import Path
+
+    square = np.array([(0.0, 0.0), (4.0, 0.0), (4.0, 4.0), (0.0, 4.0)])
+    hole = np.array([(1.0, 1.0), (1.0, 2.0), (2.0, 2.0), (2.0, 1.0)])  # given counterclockwise
+    donut = tarvelo.PolygonWithHoles2(square, [hole[::-1]])
+    region = tarvelo.Region(donut) | tarvelo.Region(square + 10)
+    (drawn,) = tarvelo.plot([region, donut], ax, values=[1.0, 2.0], gid="regions")
+    paths = drawn.get_paths()
+    assert len(paths) == 2 and drawn.get_gid() == "regions" and list(drawn.get_array()) == [1.0, 2.0]
+    # Three rings in the region, two in the polygon, each outer ring
+    # counterclockwise and each hole clockwise, so that the non-zero fill
+    # leaves the holes empty.
+    assert [list(p.codes).count(Path.MOVETO) for p in paths] == [3, 2]
+
+    def signed_area(ring):
+        x, y = ring[:, 0], ring[:, 1]
+        return float(np.dot(x, np.roll(y, -1)) - np.dot(np.roll(x, -1), y)) / 2
+
+    areas = [sorted(signed_area(ring) for ring in p.to_polygons()) for p in paths]
+    assert areas == [[-1.0, 16.0, 16.0], [-1.0, 16.0]]
+    with pytest.raises(ValueError, match=r"values: expected one value per region \(2,\)"):
+        tarvelo.plot([region, donut], ax, values=[1.0])

@@ -262,7 +262,34 @@ tarvelo.bbox(pts).xmin
 '''
 
 
-@pytest.mark.parametrize("program", [MISUSES, ARRAY_MISUSES], ids=["tarvelo_core", "tarvelo"])
+REGION_MISUSES = '''\
+import numpy as np
+from numpy.typing import NDArray
+import tarvelo
+from tarvelo import AffTransformation2, Bbox2, Point2, Polygon2, PolygonWithHoles2, Region
+square = np.array([(0.0, 0.0), (4.0, 0.0), (4.0, 4.0), (0.0, 4.0)])
+p = PolygonWithHoles2(square, [square / 4 + 1])
+r: Region = (Region(square) & p) - Polygon2(square / 2) | Region() ^ p
+area: float = r.area()
+box: Bbox2 = r.complement(Bbox2(0, 0, 1, 1)).bbox()
+side: int = r.locate(Point2(1, 1))
+sides: NDArray[np.int8] = r.locate(np.zeros((3, 2)))
+wrong: int = r.locate(np.zeros((3, 2)))  # error
+r.transform(2.0)  # error
+r.intersection(square).is_empty() and r.do_intersect(p)
+rings: list[list[NDArray[np.float64]]] = r.rings()
+polygons: list[PolygonWithHoles2] = r.polygons()
+r.polygons()[0].outer.shape
+pieces: list[Region] = tarvelo.overlay_pairs([square], [p], "union")
+tarvelo.overlay_pairs([square], [p], "join")  # error
+whole: Region = tarvelo.union_all(tarvelo.regions([square, p]))
+kind, coords, offsets = tarvelo.to_ragged_array(pieces)
+tarvelo.from_ragged_array(kind, coords, offsets)
+'''
+
+
+@pytest.mark.parametrize("program", [MISUSES, ARRAY_MISUSES, REGION_MISUSES], ids=["tarvelo_core", "tarvelo",
+                                                                                   "regions"])
 def test_mypy_checks_calls_against_the_stub(tmp_path, program):
     path = tmp_path / "misuses.py"
     path.write_text(program)

@@ -212,3 +212,27 @@ def test_threads_running_the_spatial_queries_at_once_agree_with_one():
     for i, runs in enumerate(results):
         for run in runs:
             assert run == expected[i:] + expected[:i]
+
+
+def test_threads_sharing_regions_agree_with_one():
+    # The regions are shared by every thread (their exact numbers are
+    # evaluated lazily, on first need, by whichever thread asks first); each
+    # thread operates on them, exports and locates without the GIL.
+    rng = np.random.default_rng(12)
+    angles = np.linspace(0, 2 * np.pi, 400, endpoint=False)
+    star = np.column_stack((np.cos(angles), np.sin(angles))) * rng.uniform(0.5, 1.0, (400, 1))
+    shared = [tarvelo.Region(star), tarvelo.Region(star * 0.9 + 0.1), tarvelo.Region(star[::-1] * 1.1 - 0.05)]
+    points = rng.uniform(-1.2, 1.2, (20000, 2))
+
+    def work(i):
+        a, b, c = shared[i % 3], shared[(i + 1) % 3], shared[(i + 2) % 3]
+        result = ((a & b) - c) | (a ^ c)
+        return result.rings(), result.locate(points), result.area(), tarvelo.union_all(shared).area()
+
+    # Fresh regions for the threads, so that no exact number is evaluated yet.
+    expected = [work(i) for i in range(THREADS)]
+    shared = [tarvelo.Region(star), tarvelo.Region(star * 0.9 + 0.1), tarvelo.Region(star[::-1] * 1.1 - 0.05)]
+    for result, alone in zip(run_together(work), expected):
+        assert len(result[0]) == len(alone[0])
+        assert all(np.array_equal(x, y) for p, q in zip(result[0], alone[0]) for x, y in zip(p, q))
+        assert np.array_equal(result[1], alone[1]) and result[2:] == alone[2:]

@@ -35,7 +35,7 @@ export PYTHONMALLOC=malloc
 # MemoryError.
 export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:abort_on_error=1:allocator_may_return_null=1:log_path=$reports/asan"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan"
-for module in $(.venv/bin/python -c 'import tarvelo_core, tarvelo._arrays as a, tarvelo._exact as e, tarvelo._polygons as g, tarvelo._triangulations as t, tarvelo._spatial as s; print(tarvelo_core.__file__, a.__file__, e.__file__, g.__file__, t.__file__, s.__file__)'); do
+for module in $(.venv/bin/python -c 'import tarvelo_core, tarvelo._arrays as a, tarvelo._exact as e, tarvelo._polygons as g, tarvelo._triangulations as t, tarvelo._spatial as s, tarvelo._overlay as o; print(tarvelo_core.__file__, a.__file__, e.__file__, g.__file__, t.__file__, s.__file__, o.__file__)'); do
     [[ "$module" == "$PYTHONPATH"/* ]] || { echo "tests would import $module, not the sanitized build" >&2; exit 1; }
 done
 status=0

@@ -69,7 +69,8 @@ for wanted in ("tarvelo_core-stubs/__init__.pyi", "tarvelo_core.cpython-313-x86_
                "tarvelo/_polygons.cpython-313-x86_64-linux-gnu.so", "tarvelo/_polygons.pyi", "tarvelo/plot.py",
                "tarvelo/_triangulations.cpython-313-x86_64-linux-gnu.so", "tarvelo/_triangulations.pyi",
                "tarvelo/_spatial.cpython-313-x86_64-linux-gnu.so", "tarvelo/_spatial.pyi", "tarvelo/spatial.py",
-               "tarvelo/spatial.pyi"):
+               "tarvelo/spatial.pyi",
+               "tarvelo/_overlay.cpython-313-x86_64-linux-gnu.so", "tarvelo/_overlay.pyi"):
     if wanted not in names:
         sys.exit(f"{wanted} is missing from the wheel")
 vendored = {name.rsplit("/", 1)[-1] for name in names if ".libs/" in name}

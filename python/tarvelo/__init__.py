@@ -26,6 +26,9 @@ from tarvelo._polygon import Polygon2, convex_hull
 from tarvelo._triangulation import Delaunay, RegularTriangulation
 from tarvelo._constrained import ConstrainedDelaunay, mesh, triangulate_polygon
 from tarvelo.spatial import Crossings, PointIndex, any_crossing, crossings, intersecting_pairs, polyline_crossings
+from tarvelo._region import (
+    PolygonWithHoles2, Region, from_ragged_array, overlay_pairs, regions, to_ragged_array, union_all,
+)
 from tarvelo.plot import plot
 
 __all__ = [
@@ -41,4 +44,5 @@ __all__ = [
     "Delaunay", "RegularTriangulation",
     "ConstrainedDelaunay", "triangulate_polygon", "mesh",
     "intersecting_pairs", "crossings", "polyline_crossings", "Crossings", "any_crossing", "PointIndex",
+    "PolygonWithHoles2", "Region", "union_all", "regions", "overlay_pairs", "from_ragged_array", "to_ragged_array",
 ]

@@ -26,6 +26,13 @@ from tarvelo._polygon import convex_hull as convex_hull
 from tarvelo._triangulation import Delaunay as Delaunay
 from tarvelo._triangulation import RegularTriangulation as RegularTriangulation
 from tarvelo._constrained import ConstrainedDelaunay as ConstrainedDelaunay
+from tarvelo._region import PolygonWithHoles2 as PolygonWithHoles2
+from tarvelo._region import Region as Region
+from tarvelo._region import from_ragged_array as from_ragged_array
+from tarvelo._region import overlay_pairs as overlay_pairs
+from tarvelo._region import regions as regions
+from tarvelo._region import to_ragged_array as to_ragged_array
+from tarvelo._region import union_all as union_all
 from tarvelo._constrained import mesh as mesh
 from tarvelo._constrained import triangulate_polygon as triangulate_polygon
 from tarvelo.spatial import Crossings as Crossings
@@ -62,6 +69,7 @@ __all__ = [
     "Delaunay", "RegularTriangulation",
     "ConstrainedDelaunay", "triangulate_polygon", "mesh",
     "intersecting_pairs", "crossings", "polyline_crossings", "Crossings", "any_crossing", "PointIndex",
+    "PolygonWithHoles2", "Region", "union_all", "regions", "overlay_pairs", "from_ragged_array", "to_ragged_array",
 ]
 
 @overload

@@ -18,6 +18,7 @@ from tarvelo._arguments import LAYOUTS, REFUSALS, broadcast
 from tarvelo._constrained import ConstrainedDelaunay
 from tarvelo._operations import to_array
 from tarvelo._polygon import Polygon2
+from tarvelo._region import PolygonWithHoles2, Region
 from tarvelo._triangulation import Delaunay, RegularTriangulation
 
 __all__ = ["plot"]
@@ -68,7 +69,9 @@ def plot(obj: Any, ax: Any = None, *, kind: type | None = None, values: ArrayLik
     vertex arrays, such as Voronoi or power cells). obj may also be a
     Delaunay, RegularTriangulation or ConstrainedDelaunay, or a mesh: the
     pair (points (n, 2), triangles (m, 3)) that tarvelo.mesh and
-    tarvelo.triangulate_polygon return.
+    tarvelo.triangulate_polygon return; or a Region, a PolygonWithHoles2 or
+    a list of them, drawn with their holes as holes (values= then gives one
+    number per item).
 
     Points are markers, vectors and directions arrows from the origin,
     weighted points a marker with the circle of their weight (its squared
@@ -93,6 +96,10 @@ def plot(obj: Any, ax: Any = None, *, kind: type | None = None, values: ArrayLik
         if kind is not None:
             raise TypeError(f"kind: a triangulation or a mesh is drawn without kind=, got kind={kind.__name__}")
         return _triangulation(ax, obj, values, style)
+    if isinstance(obj, (Region, PolygonWithHoles2)):
+        return _regions(ax, [obj], values, style)
+    if isinstance(obj, (list, tuple)) and obj and all(isinstance(item, (Region, PolygonWithHoles2)) for item in obj):
+        return _regions(ax, list(obj), values, style)
     if isinstance(obj, Polygon2):
         return _polygons(ax, [obj.vertices()], values, style)
     if isinstance(obj, (list, tuple)) and obj and all(isinstance(item, Polygon2) for item in obj):
@@ -221,6 +228,39 @@ def _polygons(ax: Any, vertex_sets: list[np.ndarray], values: ArrayLike | None,
     else:
         colours = _colour_values(values, len(vertex_sets), "polygon")
         artists = _collection(ax, _coloured(vertex_sets, colours, style))
+    ax.autoscale_view()
+    return artists
+
+
+def _regions(ax: Any, items: list[Region | PolygonWithHoles2], values: ArrayLike | None,
+             style: dict[str, Any]) -> list[Any]:
+    """Each region or polygon with holes as one path of all its rings,
+    outer rings counterclockwise and holes clockwise, so that the non-zero
+    winding rule of the fill leaves the holes empty."""
+    from matplotlib.collections import PathCollection
+    from matplotlib.path import Path
+
+    paths = []
+    for item in items:
+        polygons = item.rings() if isinstance(item, Region) else [[item.outer, *item.holes]]
+        rings = []
+        for polygon in polygons:
+            for i, ring in enumerate(polygon):
+                x, y = ring[:, 0], ring[:, 1]
+                counterclockwise = float(np.dot(x, np.roll(y, -1)) - np.dot(np.roll(x, -1), y)) > 0
+                rings.append(ring if counterclockwise == (i == 0) else ring[::-1])
+        paths.append(Path.make_compound_path(*[Path(np.vstack((r, r[:1])), closed=True) for r in rings])
+                     if rings else Path(np.empty((0, 2))))
+    if values is None:
+        collection = PathCollection(paths, **_outline(style))
+    else:
+        colours = _colour_values(values, len(paths), "region")
+        fill = {key: value for key, value in style.items() if key not in ("color", "facecolor", "facecolors")}
+        if "color" in style:
+            fill.setdefault("edgecolor", style["color"])
+        fill.setdefault("edgecolor", "none")
+        collection = PathCollection(paths, array=colours, **fill)
+    artists = _collection(ax, collection)
     ax.autoscale_view()
     return artists
 
