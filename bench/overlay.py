@@ -26,7 +26,7 @@ from pathlib import Path
 import numpy as np
 import shapely
 import tarvelo
-from paired import finish, median_seconds
+from paired import finish, median_seconds, ratio_rows_ms
 
 ROOT = Path(__file__).resolve().parent.parent
 RESULTS = ROOT / "build" / "bench" / "overlay.json"
@@ -125,14 +125,7 @@ def main():
     a, b = (tarvelo.Region(v) for v in big)
     assert abs((a & b).area() - shapely.intersection(*map(shapely.Polygon, big)).area) < 1e-9
     medians = median_seconds(measured, args.rounds)
-    rows, missed = [], []
-    for name, _, _, rival_name, target in measured:
-        ours, rival = (seconds * 1e3 for seconds in medians[name])
-        ratio = ours / rival
-        rows.append({"operation": name, "ms": ours, "rival": rival_name, "rival_ms": rival, "time_ratio": ratio,
-                     "target": target})
-        if target is not None and ratio > target:
-            missed.append(f"{name}: {ratio:.2f}x the time of {rival_name} (target <= {target:g}x)")
+    rows, missed = ratio_rows_ms(measured, medians)
 
     width = max(len(r["operation"]) for r in rows)
     print(f"{'operation':<{width}}  {'ms':>8}  {'rival':<22} {'ms':>8}  {'ratio':>6}  {'target':>6}")

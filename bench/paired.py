@@ -23,6 +23,21 @@ def median_seconds(cases, rounds):
     return {name: (statistics.median(a), statistics.median(b)) for name, (a, b) in samples.items()}
 
 
+def ratio_rows_ms(cases, medians):
+    """The result rows of cases (name, ours, rival, rival's name, target),
+    times in milliseconds, and the targets they miss: our time may be at
+    most `target` times the rival's."""
+    rows, missed = [], []
+    for name, _, _, rival_name, target in cases:
+        ours, rival = (seconds * 1e3 for seconds in medians[name])
+        ratio = ours / rival
+        rows.append({"operation": name, "ms": ours, "rival": rival_name, "rival_ms": rival, "time_ratio": ratio,
+                     "target": target})
+        if target is not None and ratio > target:
+            missed.append(f"{name}: {ratio:.2f}x the time of {rival_name} (target <= {target:g}x)")
+    return rows, missed
+
+
 def finish(missed, output, results):
     """Prints the missed targets and writes the results as JSON to output."""
     print("\n" + ("Targets missed:\n  " + "\n  ".join(missed) if missed else "All targets met."))

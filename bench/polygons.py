@@ -24,7 +24,7 @@ os.environ.setdefault("OPENBLAS_NUM_THREADS", "1")
 import numpy as np  # noqa: E402
 import shapely  # noqa: E402
 import tarvelo  # noqa: E402
-from paired import finish, median_seconds  # noqa: E402
+from paired import finish, median_seconds, ratio_rows_ms  # noqa: E402
 
 ROOT = Path(__file__).resolve().parent.parent
 RESULTS = ROOT / "build" / "bench" / "polygons.json"
@@ -79,14 +79,7 @@ def main():
     assert np.array_equal(POLYGON.bounded_side(QUERIES) == 1,
                           shapely.contains_xy(SHAPELY_POLYGON, QUERIES[:, 0], QUERIES[:, 1]))
     medians = median_seconds(CASES, args.rounds)
-    rows, missed = [], []
-    for name, _, _, rival_name, target in CASES:
-        ours, rival = (seconds * 1e3 for seconds in medians[name])
-        ratio = ours / rival
-        rows.append({"operation": name, "ms": ours, "rival": rival_name, "rival_ms": rival, "time_ratio": ratio,
-                     "target": target})
-        if target is not None and ratio > target:
-            missed.append(f"{name}: {ratio:.2f}x the time of {rival_name} (target <= {target:g}x)")
+    rows, missed = ratio_rows_ms(CASES, medians)
 
     width = max(len(r["operation"]) for r in rows)
     print(f"{'operation':<{width}}  {'ms':>7}  {'rival':<30} {'ms':>7}  {'ratio':>6}  {'target':>6}")
