@@ -8,10 +8,10 @@
 #include <CGAL/Arr_extended_dcel.h>
 #include <CGAL/Arr_segment_traits_2.h>
 #include <CGAL/Arrangement_2.h>
+#include <CGAL/box_intersection_d.h>
 #include <CGAL/Polygon_2_algorithms.h>
 #include <CGAL/Snap_rounding_2.h>
 #include <CGAL/Snap_rounding_traits_2.h>
-#include <CGAL/Surface_sweep_2_algorithms.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/box_limits.hpp"
 #include "overlay/region.hpp"
 
 namespace overlay {
@@ -47,30 +48,57 @@ struct Exported {
     }
 };
 
-// A closed chain of vertices (a face boundary of the library's arrangement,
+// A corner of a face boundary: the arrangement's vertex (its address, one
+// per distinct point, so that telling corners apart compares no
+// coordinates, which for a vertex made by a crossing would mean computing
+// it exactly) and its point.
+template <class P>
+struct Corner {
+    const void *vertex;
+    P point;
+};
+
+// A closed chain of corners (a face boundary of the library's arrangement,
 // which may pass a vertex twice where a hole touches the outer boundary or
-// two holes touch) split into loops that pass no vertex twice: each time the
-// walk comes back to a vertex, the loop since its last visit is cut off.
-// Loops of fewer than 3 vertices bound nothing and are dropped.
-template <class P, class Less>
-std::vector<std::vector<P>> simple_loops(const std::vector<P> &chain, Less less) {
+// two holes touch) split into loops of points that pass no vertex twice:
+// each time the walk comes back to a vertex, the loop since its last visit
+// is cut off. Loops of fewer than 3 vertices bound nothing and are dropped.
+template <class P>
+std::vector<std::vector<P>> simple_loops(const std::vector<Corner<P>> &chain) {
     std::vector<std::vector<P>> loops;
-    std::vector<P> stack;
-    std::map<P, std::size_t, Less> at(less);
-    for (const P &p : chain) {
-        const auto found = at.find(p);
+    std::vector<Corner<P>> stack;
+    std::map<const void *, std::size_t> at;
+    auto cut = [&loops, &stack](std::size_t from) {
+        std::vector<P> loop;
+        loop.reserve(stack.size() - from);
+        for (std::size_t k = from; k < stack.size(); ++k) loop.push_back(stack[k].point);
+        loops.push_back(std::move(loop));
+    };
+    for (const Corner<P> &c : chain) {
+        const auto found = at.find(c.vertex);
         if (found == at.end()) {
-            at.emplace(p, stack.size());
-            stack.push_back(p);
+            at.emplace(c.vertex, stack.size());
+            stack.push_back(c);
             continue;
         }
         const std::size_t i = found->second;
-        if (stack.size() - i >= 3) loops.emplace_back(stack.begin() + static_cast<std::ptrdiff_t>(i), stack.end());
-        for (std::size_t k = i + 1; k < stack.size(); ++k) at.erase(stack[k]);
+        if (stack.size() - i >= 3) cut(i);
+        for (std::size_t k = i + 1; k < stack.size(); ++k) at.erase(stack[k].vertex);
         stack.resize(i + 1);
     }
-    if (stack.size() >= 3) loops.push_back(std::move(stack));
+    if (stack.size() >= 3) cut(0);
     return loops;
+}
+
+// The corners of a face boundary, each vertex's point made by point_of.
+template <class Circulator, class PointOf>
+auto corners_of(Circulator first, PointOf point_of) {
+    std::vector<Corner<decltype(point_of(first->source()->point()))>> chain;
+    auto e = first;
+    do {
+        chain.push_back({&*e->source(), point_of(e->source()->point())});
+    } while (++e != first);
+    return chain;
 }
 
 // A polygon with holes as loops: the outer ring counterclockwise, then the
@@ -78,29 +106,29 @@ std::vector<std::vector<P>> simple_loops(const std::vector<P> &chain, Less less)
 template <class P>
 using Loops = std::vector<std::vector<P>>;
 
-// The face boundaries split into simple loops and sorted into polygons: of
-// the outer boundary's loops, the counterclockwise one is the outer ring and
-// the clockwise ones (cut off where a hole touches it) are holes; every loop
-// of a hole boundary is a hole. Loops that pass no vertex twice are simple,
-// since the library's arrangement has no vertex inside an edge.
-template <class K, class P>
-void sort_loops(const std::vector<P> &outer, const std::vector<std::vector<P>> &holes, std::vector<Loops<P>> &out) {
-    const auto less = typename K::Less_xy_2();
-    Loops<P> polygon(1);
-    std::vector<Loops<P>> more;
-    for (auto &loop : simple_loops(outer, less)) {
+// The bounded face's boundaries split into simple loops and sorted into
+// polygons: of the outer boundary's loops, the counterclockwise one is the
+// outer ring and the clockwise ones (cut off where a hole touches it) are
+// holes; every loop of a hole boundary is a hole. Loops that pass no vertex
+// twice are simple, since the library's arrangement has no vertex inside an
+// edge.
+template <class K, class Face, class PointOf>
+void add_face(const Face &f, PointOf point_of, std::vector<Loops<typename K::Point_2>> &out) {
+    Loops<typename K::Point_2> polygon(1);
+    std::vector<Loops<typename K::Point_2>> more;
+    for (auto &loop : simple_loops(corners_of(f->outer_ccb(), point_of))) {
         if (CGAL::orientation_2(loop.begin(), loop.end(), K()) == CGAL::COUNTERCLOCKWISE) {
             if (polygon[0].empty()) {
                 polygon[0] = std::move(loop);
             } else {
-                more.push_back(Loops<P>{std::move(loop)});
+                more.push_back(Loops<typename K::Point_2>{std::move(loop)});
             }
         } else {
             polygon.push_back(std::move(loop));
         }
     }
-    for (const auto &hole : holes)
-        for (auto &loop : simple_loops(hole, less)) polygon.push_back(std::move(loop));
+    for (auto h = f->inner_ccbs_begin(); h != f->inner_ccbs_end(); ++h)
+        for (auto &loop : simple_loops(corners_of(*h, point_of))) polygon.push_back(std::move(loop));
     if (!polygon[0].empty()) out.push_back(std::move(polygon));
     for (auto &p : more) out.push_back(std::move(p));
 }
@@ -112,37 +140,41 @@ void sort_loops(const std::vector<P> &outer, const std::vector<std::vector<P>> &
 // take for a polygon whose interior is not connected; a face's interior
 // always is.)
 inline std::vector<Loops<Point>> exact_loops(const Set &set) {
-    using Arrangement = Set::Arrangement_2;
-    auto chain_of = [](Arrangement::Ccb_halfedge_const_circulator first) {
-        std::vector<Point> chain;
-        auto e = first;
-        do {
-            chain.push_back(e->source()->point());
-        } while (++e != first);
-        return chain;
-    };
     std::vector<Loops<Point>> out;
-    const Arrangement &arrangement = set.arrangement();
-    for (auto f = arrangement.faces_begin(); f != arrangement.faces_end(); ++f) {
-        if (f->is_unbounded() || !f->contained()) continue;
-        std::vector<std::vector<Point>> holes;
-        for (auto h = f->inner_ccbs_begin(); h != f->inner_ccbs_end(); ++h) holes.push_back(chain_of(*h));
-        sort_loops<Kernel>(chain_of(f->outer_ccb()), holes, out);
-    }
+    const auto &arrangement = set.arrangement();
+    for (auto f = arrangement.faces_begin(); f != arrangement.faces_end(); ++f)
+        if (!f->is_unbounded() && f->contained()) add_face<Kernel>(f, [](const Point &p) { return p; }, out);
     return out;
+}
+
+// An edge of the rounded rings.
+struct RoundedEdge {
+    Epick::Point_2 a, b;
+};
+
+// Whether two edges of the rounded rings meet only at a common vertex, if
+// at all: by the exact predicates of Epick on the doubles. Edges with one
+// common vertex meet elsewhere only when they run along one line the same
+// way from it; edges with two are one edge twice.
+inline bool meet_at_most_at_an_end(const RoundedEdge &e, const RoundedEdge &f) {
+    const bool a_common = e.a == f.a || e.a == f.b, b_common = e.b == f.a || e.b == f.b;
+    if (a_common && b_common) return false;
+    if (!a_common && !b_common) return !CGAL::do_intersect(Epick::Segment_2(e.a, e.b), Epick::Segment_2(f.a, f.b));
+    const Epick::Point_2 &common = a_common ? e.a : e.b, &q = a_common ? e.b : e.a;
+    const Epick::Point_2 &r = f.a == common ? f.b : f.a;
+    return !CGAL::collinear(common, q, r) || CGAL::collinear_are_ordered_along_line(q, common, r);
 }
 
 // Whether the rings of doubles bound the region the exact loops bound with
 // the same rings: each ring keeps 3 distinct vertices, none twice, and its
 // orientation; no two edges of any rings meet but at common vertices (the
-// library's sweep, do_curves_intersect, which reports crossings, overlaps
-// and a vertex inside an edge); and the rings of one polygon touch in no
-// cycle (a hole touching the outer ring at two points, or two holes
-// touching each other and the outer ring, would cut the polygon's interior
-// in two), which a union-find of the rings over their common vertices tells.
+// pairs whose boxes meet, found by the library's box_intersection_d, each
+// tested exactly); and the rings of one polygon touch in no cycle (a hole
+// touching the outer ring at two points, or two holes touching each other
+// and the outer ring, would cut the polygon's interior in two), which a
+// union-find of the rings over their common vertices tells.
 inline bool rings_stay_apart(const std::vector<Loops<Epick::Point_2>> &polygons) {
-    using Segment = CGAL::Arr_segment_traits_2<Kernel>::Curve_2;
-    std::vector<Segment> edges;
+    std::vector<RoundedEdge> edges;
     for (const auto &polygon : polygons) {
         std::vector<std::size_t> parent(polygon.size());
         std::iota(parent.begin(), parent.end(), std::size_t{0});
@@ -159,8 +191,8 @@ inline bool rings_stay_apart(const std::vector<Loops<Epick::Point_2>> &polygons)
             const CGAL::Orientation expected = r == 0 ? CGAL::COUNTERCLOCKWISE : CGAL::CLOCKWISE;
             if (CGAL::orientation_2(ring.begin(), ring.end(), Epick()) != expected) return false;
             for (std::size_t i = 0; i < ring.size(); ++i) {
-                const Epick::Point_2 &a = ring[i], &b = ring[i + 1 == ring.size() ? 0 : i + 1];
-                edges.emplace_back(Point(a.x(), a.y()), Point(b.x(), b.y()));
+                const Epick::Point_2 &a = ring[i];
+                edges.push_back({a, ring[i + 1 == ring.size() ? 0 : i + 1]});
                 const auto [at, fresh] = ring_at.emplace(a, r);
                 if (fresh) continue;
                 const std::size_t x = root(at->second), y = root(r);
@@ -169,7 +201,20 @@ inline bool rings_stay_apart(const std::vector<Loops<Epick::Point_2>> &polygons)
             }
         }
     }
-    return !CGAL::do_curves_intersect(edges.begin(), edges.end());
+    using Box = CGAL::Box_intersection_d::Box_with_handle_d<double, 2, const RoundedEdge *>;
+    std::vector<Box> boxes;
+    boxes.reserve(edges.size());
+    for (const RoundedEdge &e : edges) {
+        const CGAL::Bbox_2 b = e.a.bbox() + e.b.bbox();
+        double lo[2] = {box_limits::inside_sentinels(b.xmin()), box_limits::inside_sentinels(b.ymin())};
+        double hi[2] = {box_limits::inside_sentinels(b.xmax()), box_limits::inside_sentinels(b.ymax())};
+        boxes.emplace_back(lo, hi, &e);
+    }
+    bool apart = true;
+    CGAL::box_self_intersection_d(boxes.begin(), boxes.end(), [&apart](const Box &p, const Box &q) {
+        if (apart && !meet_at_most_at_an_end(*p.handle(), *q.handle())) apart = false;
+    });
+    return apart;
 }
 
 // The pixel of the snap rounding: twice the spacing of doubles at the
@@ -243,20 +288,9 @@ inline std::vector<Loops<Epick::Point_2>> snap_rounded(const std::vector<Loops<P
         for (auto h = f->inner_ccbs_begin(); h != f->inner_ccbs_end(); ++h) visit(*h, f->data());
     }
     std::vector<Loops<Epick::Point_2>> out;
-    auto chain_of = [](Arrangement::Ccb_halfedge_circulator first) {
-        std::vector<Epick::Point_2> chain;
-        auto e = first;
-        do {
-            chain.emplace_back(nearest(e->source()->point().x()), nearest(e->source()->point().y()));
-        } while (++e != first);
-        return chain;
-    };
-    for (auto f = arrangement.faces_begin(); f != arrangement.faces_end(); ++f) {
-        if (f->is_unbounded() || f->data() != 1) continue;
-        std::vector<std::vector<Epick::Point_2>> holes;
-        for (auto h = f->inner_ccbs_begin(); h != f->inner_ccbs_end(); ++h) holes.push_back(chain_of(*h));
-        sort_loops<Epick>(chain_of(f->outer_ccb()), holes, out);
-    }
+    auto rounded = [](const Point &p) { return Epick::Point_2(nearest(p.x()), nearest(p.y())); };
+    for (auto f = arrangement.faces_begin(); f != arrangement.faces_end(); ++f)
+        if (!f->is_unbounded() && f->data() == 1) add_face<Epick>(f, rounded, out);
     return out;
 }
 

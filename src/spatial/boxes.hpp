@@ -10,13 +10,12 @@
 #include <pybind11/pybind11.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <utility>
 #include <vector>
 
 #include "adapter/wrappers.hpp"
+#include "common/box_limits.hpp"
 #include "rows/loops.hpp"
 #include "rows/records.hpp"
 #include "rows/row_errors.hpp"
@@ -70,16 +69,7 @@ struct IndexedBox {
     index_t id() const { return key; }
 };
 
-// The sweep keeps -DBL_MAX and DBL_MAX for its own sentinels
-// (Box_intersection_d::box_limits), so a bound is kept strictly between
-// them. Clamping is monotone: boxes that met still meet; boxes at the very
-// ends of the double range may meet only after it, which the exact test of
-// each pair then answers.
-inline double inside_sentinels(double v) {
-    constexpr double largest = std::numeric_limits<double>::max();
-    const double limit = std::nextafter(largest, 0.0);
-    return std::clamp(v, -limit, limit);
-}
+using box_limits::inside_sentinels;
 
 // The box of the row of class T: the extreme coordinates of its vertices,
 // a rectangle's own bounds, or the circle's outward box (the circle's rule,
