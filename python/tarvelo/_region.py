@@ -225,8 +225,9 @@ def _regions_of(name: str, values: Sequence[object], top: bool) -> list[Region]:
         if not isinstance(value, Region):
             item = f"{name}[{i}]" if len(values) > 1 or not top else name
             _add(packed, item, value, top)
-        packed.end_region()
-    return [v if isinstance(v, Region) else Region._of(native) for v, native in zip(values, packed.build())]
+            packed.end_region()
+    built = iter(packed.build())
+    return [v if isinstance(v, Region) else Region._of(next(built)) for v in values]
 
 
 def _as_region(name: str, value: object) -> Region:

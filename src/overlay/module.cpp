@@ -44,7 +44,7 @@ using Points = py::array_t<double, py::array::c_style>;
 using Indices = py::array_t<index_t, py::array::c_style>;
 
 struct Region {
-    Set set;
+    SetPtr set;
 };
 
 // f(look) without the GIL, as one computation, where look() looks for a
@@ -71,7 +71,7 @@ py::array owned_rows(std::vector<T> &&values, std::vector<py::ssize_t> shape) {
     return py::array_t<T>(shape, data, owner);
 }
 
-py::list region_list(std::vector<Set> &&sets) {
+py::list region_list(std::vector<SetPtr> &&sets) {
     py::list out(sets.size());
     for (std::size_t i = 0; i < sets.size(); ++i) out[i] = py::cast(Region{std::move(sets[i])});
     return out;
@@ -87,26 +87,27 @@ py::list build(const Points &points, const Indices &ring_starts, const Indices &
 }
 
 // The Boolean operations, by code: 0 intersection, 1 union, 2 difference,
-// 3 symmetric difference.
-Set operated(const Set &a, const Set &b, int operation) {
-    Set result(a);
+// 3 symmetric difference; the library's forms that overlay both operands
+// into a new set, not a copy of the first.
+SetPtr operated(const Set &a, const Set &b, int operation) {
+    auto result = std::make_unique<Set>();
     switch (operation) {
-    case 0: result.intersection(b); break;
-    case 1: result.join(b); break;
-    case 2: result.difference(b); break;
-    default: result.symmetric_difference(b); break;
+    case 0: result->intersection(a, b); break;
+    case 1: result->join(a, b); break;
+    case 2: result->difference(a, b); break;
+    default: result->symmetric_difference(a, b); break;
     }
     return result;
 }
 
 Region operate(const Region &a, const Region &b, int operation) {
-    return Region{computed([&](auto) { return operated(a.set, b.set, operation); })};
+    return Region{computed([&](auto) { return operated(*a.set, *b.set, operation); })};
 }
 
 std::vector<const Set *> sets_of(const py::list &regions) {
     std::vector<const Set *> sets;
     sets.reserve(regions.size());
-    for (const py::handle r : regions) sets.push_back(&r.cast<const Region &>().set);
+    for (const py::handle r : regions) sets.push_back(r.cast<const Region &>().set.get());
     return sets;
 }
 
@@ -114,7 +115,7 @@ std::vector<const Set *> sets_of(const py::list &regions) {
 py::list pairwise(const py::list &a, const py::list &b, int operation) {
     const std::vector<const Set *> left = sets_of(a), right = sets_of(b);
     return region_list(computed([&](auto look) {
-        std::vector<Set> out;
+        std::vector<SetPtr> out;
         out.reserve(left.size());
         for (std::size_t i = 0; i < left.size(); ++i) {
             out.push_back(operated(*left[i], *right[i], operation));
@@ -132,15 +133,14 @@ Region union_all(const py::list &regions) {
 // The box less the region.
 Region complement(const Region &r, double xmin, double ymin, double xmax, double ymax) {
     return Region{computed([&](auto) {
-        Set result;
+        auto result = std::make_unique<Set>();
         if (!(xmin < xmax && ymin < ymax)) return result;
         Ring box;
         box.push_back(Point(xmin, ymin));
         box.push_back(Point(xmax, ymin));
         box.push_back(Point(xmax, ymax));
         box.push_back(Point(xmin, ymax));
-        result = Set(box);
-        result.difference(r.set);
+        result->difference(Set(box), *r.set);
         return result;
     })};
 }
@@ -148,19 +148,19 @@ Region complement(const Region &r, double xmin, double ymin, double xmax, double
 bool do_intersect(const Region &a, const Region &b) {
     // Polygon_set_2 hides its base's const do_intersect behind a non-const
     // one that only calls it.
-    return computed([&](auto) { return const_cast<Set &>(a.set).do_intersect(b.set); });
+    return computed([&](auto) { return a.set->do_intersect(*b.set); });
 }
 
 bool equal(const Region &a, const Region &b) {
     return computed([&](auto) {
-        Set difference(a.set);
-        difference.symmetric_difference(b.set);
+        Set difference;
+        difference.symmetric_difference(*a.set, *b.set);
         return difference.is_empty();
     });
 }
 
 double area(const Region &r) {
-    return computed([&](auto) { return exact_area(r.set); });
+    return computed([&](auto) { return exact_area(*r.set); });
 }
 
 // The smallest box of doubles holding the region: its extreme exact
@@ -170,7 +170,7 @@ std::tuple<double, double, double, double> bbox(const Region &r) {
     return computed([&](auto) {
         const double inf = std::numeric_limits<double>::infinity();
         double xmin = inf, ymin = inf, xmax = -inf, ymax = -inf;
-        const auto &arrangement = r.set.arrangement();
+        const auto &arrangement = r.set->arrangement();
         if (arrangement.number_of_vertices() == 0) return std::make_tuple(xmin, ymin, xmax, ymax);
         auto v = arrangement.vertices_begin();
         CGAL::Gmpq lo_x = exact_value(v->point().x()), hi_x = lo_x, lo_y = exact_value(v->point().y()), hi_y = lo_y;
@@ -214,7 +214,7 @@ py::array locate(const Region &r, const Points &rows) {
         std::sort(distinct.begin(), distinct.end());
         distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
         std::vector<std::int8_t> answers(distinct.size());
-        const Arrangement &arrangement = r.set.arrangement();
+        const Arrangement &arrangement = r.set->arrangement();
         const std::size_t block = std::max(locate_block, arrangement.number_of_edges());
         for (std::size_t start = 0; start < distinct.size(); start += block) {
             const std::size_t stop = std::min(distinct.size(), start + block);
@@ -251,7 +251,7 @@ py::array locate(const Region &r, const Points &rows) {
 Region transform(const Region &r, double m00, double m01, double m02, double m10, double m11, double m12) {
     return Region{computed([&](auto) {
         const FT determinant = FT(m00) * FT(m11) - FT(m01) * FT(m10);
-        Set result;
+        auto result = std::make_unique<Set>();
         if (CGAL::is_zero(determinant)) return result;
         const CGAL::Aff_transformation_2<Kernel> map(m00, m01, m02, m10, m11, m12);
         const bool reverses = CGAL::is_negative(determinant);
@@ -261,13 +261,13 @@ Region transform(const Region &r, double m00, double m01, double m02, double m10
             return mapped;
         };
         std::vector<PolygonWithHoles> polygons, images;
-        r.set.polygons_with_holes(std::back_inserter(polygons));
+        r.set->polygons_with_holes(std::back_inserter(polygons));
         for (const PolygonWithHoles &p : polygons) {
             PolygonWithHoles mapped(image(p.outer_boundary()));
             for (auto h = p.holes_begin(); h != p.holes_end(); ++h) mapped.add_hole(image(*h));
             images.push_back(std::move(mapped));
         }
-        result.insert(images.begin(), images.end());
+        result->insert(images.begin(), images.end());
         return result;
     })};
 }
@@ -333,7 +333,7 @@ PYBIND11_MODULE(_overlay, m) {
     py::class_<Region>(m, "Region", py::module_local())
         .def("operate", &operate, py::arg("other"), py::arg("operation"))
         .def("complement", &complement, py::arg("xmin"), py::arg("ymin"), py::arg("xmax"), py::arg("ymax"))
-        .def("is_empty", [](const Region &r) { return r.set.is_empty(); })
+        .def("is_empty", [](const Region &r) { return r.set->is_empty(); })
         .def("do_intersect", &do_intersect, py::arg("other"))
         .def("equals", &equal, py::arg("other"))
         .def("area", &area)
@@ -341,7 +341,7 @@ PYBIND11_MODULE(_overlay, m) {
         .def("locate", &locate, py::arg("points"))
         .def("transform", &transform, py::arg("m00"), py::arg("m01"), py::arg("m02"), py::arg("m10"),
              py::arg("m11"), py::arg("m12"))
-        .def("polygon_count", [](const Region &r) { return r.set.number_of_polygons_with_holes(); })
+        .def("polygon_count", [](const Region &r) { return r.set->number_of_polygons_with_holes(); })
         .def("__reduce_ex__", [](const Region &, int) -> py::object {
             throw py::type_error("cannot pickle the native region; pickle the tarvelo.Region that holds it");
         });

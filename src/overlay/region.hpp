@@ -11,9 +11,13 @@
 #include <CGAL/Polygon_2.h>
 #include <CGAL/Polygon_set_2.h>
 #include <CGAL/Polygon_with_holes_2.h>
+#include <CGAL/Spatial_sort_traits_adapter_2.h>
+#include <CGAL/hilbert_sort.h>
+#include <CGAL/property_map.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -31,6 +35,10 @@ using FT = Kernel::FT;
 using Ring = CGAL::Polygon_2<Kernel>;
 using PolygonWithHoles = CGAL::Polygon_with_holes_2<Kernel>;
 using Set = CGAL::Polygon_set_2<Kernel>;
+// Sets live on the heap and are passed by pointer: the library's polygon set
+// has no move constructor, so every "move" of one would copy its whole
+// arrangement.
+using SetPtr = std::unique_ptr<Set>;
 using index_t = std::int64_t;
 
 // A ring refused: the region (its index in the call), the polygon within the
@@ -131,8 +139,8 @@ inline FT area_of(const std::vector<Ring> &rings) {
 // may overlap (they may touch). Both are decided on the exact sets: the
 // holes' union has the sum of their areas exactly when no two overlap, and
 // lies inside the outer ring exactly when nothing is left of it outside.
-inline Set polygon_set(const Ring &outer, const std::vector<Ring> &holes, index_t region, index_t polygon) {
-    Set result(outer);
+inline SetPtr polygon_set(const Ring &outer, const std::vector<Ring> &holes, index_t region, index_t polygon) {
+    auto result = std::make_unique<Set>(outer);
     if (holes.empty()) return result;
     Set hole_union;
     hole_union.join(holes.begin(), holes.end());
@@ -150,17 +158,17 @@ inline Set polygon_set(const Ring &outer, const std::vector<Ring> &holes, index_
                     throw BadRing{region, polygon, static_cast<index_t>(j + 1),
                                   "overlaps hole " + std::to_string(i)};
     }
-    Set outside = hole_union;
-    outside.difference(result);
+    Set outside;
+    outside.difference(hole_union, *result);
     if (!outside.is_empty()) {
         for (std::size_t i = 0; i < holes.size(); ++i) {
             Set part(holes[i]);
-            part.difference(result);
+            part.difference(*result);
             if (!part.is_empty())
                 throw BadRing{region, polygon, static_cast<index_t>(i + 1), "is not inside the outer ring"};
         }
     }
-    result.difference(hole_union);
+    result->difference(hole_union);
     return result;
 }
 
@@ -172,25 +180,46 @@ inline Set polygon_set(const Ring &outer, const std::vector<Ring> &holes, index_
 // 3.7 s: the library's merging of many at once beats pairwise joins.)
 constexpr std::size_t join_group = 1 << 14;
 
+// The polygons in the Hilbert order of their boxes' centres (the library's
+// hilbert_sort). The aggregated join divides its range by position in it,
+// so in this order each part it merges is a compact patch of the plane,
+// whose inner edges vanish early: of 10**4 small overlapping polygons in
+// random order, the union took 2.3 times as long.
+inline std::vector<PolygonWithHoles> in_hilbert_order(std::vector<PolygonWithHoles> &&polygons) {
+    using Keyed = std::pair<Epick::Point_2, std::size_t>;
+    std::vector<Keyed> keyed;
+    keyed.reserve(polygons.size());
+    for (std::size_t i = 0; i < polygons.size(); ++i) {
+        const CGAL::Bbox_2 box = polygons[i].outer_boundary().bbox();
+        keyed.emplace_back(Epick::Point_2(box.xmin() / 2 + box.xmax() / 2, box.ymin() / 2 + box.ymax() / 2), i);
+    }
+    CGAL::hilbert_sort(keyed.begin(), keyed.end(),
+                       CGAL::Spatial_sort_traits_adapter_2<Epick, CGAL::First_of_pair_property_map<Keyed>>());
+    std::vector<PolygonWithHoles> sorted;
+    sorted.reserve(polygons.size());
+    for (const Keyed &k : keyed) sorted.push_back(std::move(polygons[k.second]));
+    return sorted;
+}
+
 // The union of the polygons, by divide and conquer (see join_group).
 template <class Look>
-Set union_of(const std::vector<PolygonWithHoles> &polygons, Look &&look) {
-    if (polygons.empty()) return Set();
-    if (polygons.size() == 1) return Set(polygons.front());
-    std::vector<Set> level;
+SetPtr union_of(std::vector<PolygonWithHoles> &&given, Look &&look) {
+    if (given.empty()) return std::make_unique<Set>();
+    if (given.size() == 1) return std::make_unique<Set>(given.front());
+    const std::vector<PolygonWithHoles> polygons = in_hilbert_order(std::move(given));
+    std::vector<SetPtr> level;
     for (std::size_t start = 0; start < polygons.size(); start += join_group) {
         const auto first = polygons.begin() + static_cast<std::ptrdiff_t>(start);
         const auto last = polygons.begin() + static_cast<std::ptrdiff_t>(std::min(polygons.size(), start + join_group));
-        Set joined;
-        joined.join(first, last);
-        level.push_back(std::move(joined));
+        level.push_back(std::make_unique<Set>());
+        level.back()->join(first, last);
         look();
     }
     while (level.size() > 1) {
-        std::vector<Set> next;
+        std::vector<SetPtr> next;
         next.reserve(level.size() / 2 + 1);
         for (std::size_t i = 0; i + 1 < level.size(); i += 2) {
-            level[i].join(level[i + 1]);
+            level[i]->join(*level[i + 1]);
             next.push_back(std::move(level[i]));
             look();
         }
@@ -202,10 +231,10 @@ Set union_of(const std::vector<PolygonWithHoles> &polygons, Look &&look) {
 
 // The union of sets: of all their polygons at once.
 template <class Look>
-Set union_of_sets(const std::vector<const Set *> &sets, Look &&look) {
+SetPtr union_of_sets(const std::vector<const Set *> &sets, Look &&look) {
     std::vector<PolygonWithHoles> polygons;
     for (const Set *s : sets) s->polygons_with_holes(std::back_inserter(polygons));
-    return union_of(polygons, look);
+    return union_of(std::move(polygons), look);
 }
 
 // The regions of rings packed in arrays: points (n, 2); ring r from row
@@ -214,9 +243,9 @@ Set union_of_sets(const std::vector<const Set *> &sets, Look &&look) {
 // polygons region_starts[g] to region_starts[g + 1], joined (they may
 // overlap). Every coordinate must be finite.
 template <class Look>
-std::vector<Set> build_regions(const double *xy, const index_t *ring_starts, const index_t *polygon_starts,
-                               const index_t *region_starts, index_t region_count, Look &&look) {
-    std::vector<Set> regions;
+std::vector<SetPtr> build_regions(const double *xy, const index_t *ring_starts, const index_t *polygon_starts,
+                                  const index_t *region_starts, index_t region_count, Look &&look) {
+    std::vector<SetPtr> regions;
     regions.reserve(static_cast<std::size_t>(region_count));
     for (index_t g = 0; g < region_count; ++g) {
         std::vector<PolygonWithHoles> polygons;
@@ -233,11 +262,11 @@ std::vector<Set> build_regions(const double *xy, const index_t *ring_starts, con
             if (holes.empty()) {
                 polygons.emplace_back(outer);
             } else {
-                polygon_set(outer, holes, g, local).polygons_with_holes(std::back_inserter(polygons));
+                polygon_set(outer, holes, g, local)->polygons_with_holes(std::back_inserter(polygons));
             }
             if ((p + 1) % loops::rows_per_look == 0) look();
         }
-        regions.push_back(union_of(polygons, look));
+        regions.push_back(union_of(std::move(polygons), look));
         look();
     }
     return regions;
