@@ -195,6 +195,17 @@ def test_operators_methods_and_mixed_operands_agree(op, method, area):
     assert a == pa and a != b and pb == PolygonWithHoles2(box(1, 1, 3, 3))
 
 
+@pytest.mark.parametrize("empty_first", [True, False])
+def test_operations_with_the_empty_region(empty_first):
+    a, empty = Region(box(0, 0, 1, 1)), Region()
+    left, right = (empty, a) if empty_first else (a, empty)
+    assert (left & right).is_empty()
+    assert (left | right) == a and (left ^ right) == a
+    assert (left - right) == (empty if empty_first else a)
+    assert tarvelo.overlay_pairs([left, left], [right, a], "union") == [a, a]
+    assert empty.complement((0, 0, 1, 1)) == a and (empty == empty) and not empty.do_intersect(a)
+
+
 def test_complement_do_intersect_and_the_regularised_touch():
     a, b = Region(box(0, 0, 1, 1)), Region(box(1, 0, 2, 1))
     assert (a & b).is_empty() and not a.do_intersect(b)
@@ -454,6 +465,7 @@ def test_overlay_pairs_is_each_pair_operated():
                           ("symmetric_difference", "__xor__")):
         results = tarvelo.overlay_pairs(a, b, operation)
         assert all(r == getattr(Region(x), op)(Region(y)) for r, x, y in zip(results, a, b))
-    single = tarvelo.overlay_pairs(np.stack(a[:3]) if False else a[:3], SQUARE)
-    assert all(r == Region(x) & Region(SQUARE) for r, x in zip(single, a[:3]))
+    for rings in (a[:3], np.stack(a[:3])):
+        single = tarvelo.overlay_pairs(rings, SQUARE)
+        assert all(r == Region(x) & Region(SQUARE) for r, x in zip(single, a[:3]))
     assert [r.area() for r in tarvelo.regions(a[:4])] == [Polygon2(x).area() for x in a[:4]]

@@ -184,7 +184,9 @@ constexpr std::size_t join_group = 1 << 14;
 // hilbert_sort). The aggregated join divides its range by position in it,
 // so in this order each part it merges is a compact patch of the plane,
 // whose inner edges vanish early: of 10**4 small overlapping polygons in
-// random order, the union took 2.3 times as long.
+// random order, the union took 2.4 times as long. (The join's own fan-in,
+// 5 arrangements a sweep, is kept: 2, 3 and 5 took about the same time
+// there, 8 and 16 longer.)
 inline std::vector<PolygonWithHoles> in_hilbert_order(std::vector<PolygonWithHoles> &&polygons) {
     using Keyed = std::pair<Epick::Point_2, std::size_t>;
     std::vector<Keyed> keyed;
