@@ -15,6 +15,7 @@ from tarvelo_core import AffTransformation2, Bbox2, Point2, Vector2
 
 SQUARE = np.array([(0.0, 0.0), (4.0, 0.0), (4.0, 4.0), (0.0, 4.0)])
 HOLE = np.array([(1.0, 1.0), (2.0, 1.0), (2.0, 2.0), (1.0, 2.0)])
+BOWTIE = np.array([(0.0, 0.0), (4.0, 4.0), (4.0, 0.0), (0.0, 4.0)])
 
 
 def box(x0, y0, x1, y1):
@@ -158,6 +159,14 @@ NAN_RING = np.array([(0.0, 0.0), (1.0, np.nan), (1.0, 1.0)])
     (lambda: Region(SQUARE).intersection(5), ValueError, r"other: expected an array of vertices|other"),
     (lambda: tarvelo.overlay_pairs([SQUARE], [SQUARE, SQUARE]), ValueError, r"b: expected a sequence as long as a \(1\), got 2"),
     (lambda: tarvelo.overlay_pairs([SQUARE], [SQUARE], "join"), ValueError, r"operation: expected one of"),
+    # Packed columns: each pair's operands are made in the native loop, and
+    # a ring refused there is named in its own column.
+    (lambda: tarvelo.overlay_pairs([SQUARE, SQUARE], [SQUARE, BOWTIE]), ValueError,
+     r"b\[1\]: the outer ring is not simple"),
+    (lambda: tarvelo.overlay_pairs(np.stack([SQUARE, BOWTIE]), Region(SQUARE)), ValueError,
+     r"a\[1\]: the outer ring is not simple"),
+    (lambda: tarvelo.overlay_pairs([Region(SQUARE), BOWTIE], np.stack([SQUARE, SQUARE])), ValueError,
+     r"a\[1\]: the outer ring is not simple"),
     (lambda: tarvelo.to_ragged_array([SQUARE]), TypeError, r"regions\[0\]: expected a Region"),
     (lambda: tarvelo.from_ragged_array(1, SQUARE, (np.array([0, 4]),)), ValueError, r"geometry_type: expected 3"),
     (lambda: tarvelo.from_ragged_array(3, SQUARE, (np.array([0, 3]), np.array([0, 1]))), ValueError,

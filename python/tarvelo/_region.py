@@ -65,20 +65,28 @@ class _Packed:
         """Ends the last `count` polygons as one region each."""
         self.region_starts.extend(range(self.polygon_count - count + 1, self.polygon_count + 1))
 
-    def build(self) -> list[Any]:
+    def arrays(self) -> tuple[np.ndarray, np.ndarray, np.ndarray, np.ndarray]:
+        """The packed rings as the native module reads them: points, ring
+        starts, polygon starts, region starts."""
         sizes = np.concatenate(self.sizes) if self.sizes else np.empty(0, dtype=np.int64)
         ring_starts = np.concatenate(([0], np.cumsum(sizes))).astype(np.int64)
         points = np.ascontiguousarray(np.concatenate(self.points), dtype=np.float64) if self.points \
             else np.empty((0, 2))
+        return points, ring_starts, np.concatenate(self.polygon_starts), np.array(self.region_starts, dtype=np.int64)
+
+    def refused(self, bad: BaseException) -> ValueError:
+        """The native module's refusal of a ring, named as given."""
+        region, polygon, ring, reason = bad.args[:4]
+        index = self.region_starts[region] + polygon
+        first, naming = self.names[bisect.bisect_right([f for f, _ in self.names], index) - 1]
+        name, ring_names = naming(index - first)
+        return ValueError(f"{name}: {ring_names[ring]} {reason}")
+
+    def build(self) -> list[Any]:
         try:
-            return _overlay.build_regions(points, ring_starts, np.concatenate(self.polygon_starts),
-                                          np.array(self.region_starts, dtype=np.int64))
+            return _overlay.build_regions(*self.arrays())
         except _overlay.BadRing as bad:
-            region, polygon, ring, reason = bad.args
-            index = self.region_starts[region] + polygon
-            first, naming = self.names[bisect.bisect_right([f for f, _ in self.names], index) - 1]
-            name, ring_names = naming(index - first)
-            raise ValueError(f"{name}: {ring_names[ring]} {reason}") from None
+            raise self.refused(bad) from None
 
 
 def _ring(name: str, value: object) -> np.ndarray:
@@ -194,13 +202,29 @@ def _ring_block(name: str, array: np.ndarray) -> np.ndarray:
 def _each_region(name: str, values: object) -> list[Region]:
     """One Region per item of values: an array of rings (m, k, 2), read in
     one block, or an iterable of anything Region takes."""
+    column = _each_packed(name, values)
+    if isinstance(column, _Packed):
+        return [Region._of(native) for native in column.build()]
+    return column
+
+
+def _each_packed(name: str, values: object) -> _Packed | list[Region]:
+    """The items of values packed one region each (an array of rings (m, k,
+    2) read in one block, or an iterable of anything Region takes); or, when
+    some item is a Region already, each item as a Region."""
     if isinstance(values, np.ndarray) and values.ndim == 3 and values.shape[2] == 2:
         packed = _Packed()
         packed.add_ring_block(name, _ring_block(name, values))
         packed.end_regions_each(len(values))
-        return [Region._of(native) for native in packed.build()]
+        return packed
     items = _listed(name, values)
-    return _regions_of(name, items, True) if items else []
+    if any(isinstance(v, Region) for v in items):
+        return _regions_of(name, items, True)
+    packed = _Packed()
+    for i, value in enumerate(items):
+        _add(packed, f"{name}[{i}]" if len(items) > 1 else name, value, True)
+        packed.end_region()
+    return packed
 
 
 def _is_shape(value: object) -> bool:
@@ -595,15 +619,29 @@ def overlay_pairs(a: Iterable[RegionLike], b: Iterable[RegionLike] | RegionLike,
     or of each a[i] with one region b, in one native call without the GIL."""
     if not isinstance(operation, str) or operation not in _OPERATIONS:
         raise ValueError(f"operation: expected one of {', '.join(_OPERATIONS)}, got {operation!r}")
-    left = _each_region("a", a)
+    # Columns of polygons go to the native loop packed, each region made
+    # when its pair comes: the operands of all the pairs are never held at
+    # once.
+    columns = [_each_packed("a", a)]
     if isinstance(b, (list, tuple)) or (isinstance(b, np.ndarray) and b.ndim == 3):
-        right = _each_region("b", b)
-        if len(right) != len(left):
-            raise ValueError(f"b: expected a sequence as long as a ({len(left)}), got {len(right)} polygons")
+        columns.append(_each_packed("b", b))
+        if _column_length(columns[1]) != _column_length(columns[0]):
+            raise ValueError(f"b: expected a sequence as long as a ({_column_length(columns[0])}), "
+                             f"got {_column_length(columns[1])} polygons")
     else:
-        right = [_as_region("b", b)] * len(left)
-    return [Region._of(n) for n in _overlay.pairwise([r._native for r in left], [r._native for r in right],
-                                                      _OPERATIONS[operation])]
+        columns.append([_as_region("b", b)] * _column_length(columns[0]))
+    natives = [c.arrays() if isinstance(c, _Packed) else [r._native for r in c] for c in columns]
+    try:
+        results = _overlay.pairwise(natives[0], natives[1], _OPERATIONS[operation])
+    except _overlay.BadRing as bad:
+        column = columns[bad.args[4]]
+        assert isinstance(column, _Packed)
+        raise column.refused(bad) from None
+    return [Region._of(n) for n in results]
+
+
+def _column_length(column: _Packed | list[Region]) -> int:
+    return len(column.region_starts) - 1 if isinstance(column, _Packed) else len(column)
 
 
 def from_ragged_array(geometry_type: int, coords: ArrayLike,
@@ -646,7 +684,7 @@ def from_ragged_array(geometry_type: int, coords: ArrayLike,
     try:
         natives = _overlay.build_regions(points, ring_starts, polygon_starts, region_starts)
     except _overlay.BadRing as bad:
-        region, polygon, ring, reason = bad.args
+        region, polygon, ring, reason = bad.args[:4]
         raise ValueError(f"geometry {region}: polygon {polygon}, "
                          f"{'the outer ring' if ring == 0 else f'hole {ring - 1}'} {reason}") from None
     return [Region._of(n) for n in natives]

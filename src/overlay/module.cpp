@@ -77,13 +77,18 @@ py::list region_list(std::vector<SetPtr> &&sets) {
     return out;
 }
 
+// Rings packed as build_regions reads them (region.hpp), from the arrays
+// that tarvelo.Region makes; the arrays must outlive it.
+PackedRings packed_rings(const Points &points, const Indices &ring_starts, const Indices &polygon_starts,
+                         const Indices &region_starts) {
+    return {points.data(), ring_starts.data(), polygon_starts.data(), region_starts.data(),
+            static_cast<index_t>(region_starts.shape(0)) - 1};
+}
+
 py::list build(const Points &points, const Indices &ring_starts, const Indices &polygon_starts,
                const Indices &region_starts) {
-    const index_t count = static_cast<index_t>(region_starts.shape(0)) - 1;
-    return region_list(computed([&](auto look) {
-        return build_regions(points.data(), ring_starts.data(), polygon_starts.data(), region_starts.data(), count,
-                             look);
-    }));
+    const PackedRings packed = packed_rings(points, ring_starts, polygon_starts, region_starts);
+    return region_list(computed([&](auto look) { return build_regions(packed, look); }));
 }
 
 // The Boolean operations, by code: 0 intersection, 1 union, 2 difference,
@@ -111,14 +116,68 @@ std::vector<const Set *> sets_of(const py::list &regions) {
     return sets;
 }
 
-// The operation on each pair (a[i], b[i]) of two lists of one length.
-py::list pairwise(const py::list &a, const py::list &b, int operation) {
-    const std::vector<const Set *> left = sets_of(a), right = sets_of(b);
+// One operand column of pairwise: a list of regions, or the arrays of
+// packed rings (a tuple as build_regions takes them), whose regions are
+// made one at a time as their pairs come, so that the operands of all the
+// pairs are never held at once.
+class Column {
+public:
+    explicit Column(const py::object &given) {
+        if (py::isinstance<py::tuple>(given)) {
+            const auto arrays = given.cast<std::tuple<Points, Indices, Indices, Indices>>();
+            points_ = std::get<0>(arrays), ring_starts_ = std::get<1>(arrays);
+            polygon_starts_ = std::get<2>(arrays), region_starts_ = std::get<3>(arrays);
+            packed_ = packed_rings(points_, ring_starts_, polygon_starts_, region_starts_);
+            size_ = static_cast<std::size_t>(packed_.region_count);
+        } else {
+            made_ = sets_of(given.cast<py::list>());
+            size_ = made_.size();
+        }
+    }
+
+    std::size_t size() const { return size_; }
+
+    // The i-th region: one made already, or one made now into scratch.
+    template <class Look>
+    const Set &at(std::size_t i, SetPtr &scratch, Look &&look) const {
+        if (packed_.xy == nullptr) return *made_[i];
+        scratch = packed_.region(static_cast<index_t>(i), look);
+        return *scratch;
+    }
+
+private:
+    Points points_;
+    Indices ring_starts_, polygon_starts_, region_starts_;
+    PackedRings packed_{};
+    std::vector<const Set *> made_;
+    std::size_t size_ = 0;
+};
+
+// f(), a ring refused in it marked as column k's.
+template <class F>
+auto in_column(int column, F &&f) {
+    try {
+        return f();
+    } catch (BadRing &bad) {
+        bad.column = column;
+        throw;
+    }
+}
+
+// The operation on each pair (a[i], b[i]) of two columns of one length. A
+// ring of a packed column refused raises BadRing with the column (0 or 1)
+// as its last argument.
+py::list pairwise(const py::object &a, const py::object &b, int operation) {
+    const Column left(a), right(b);
+    if (left.size() != right.size()) throw py::value_error("columns of different lengths");
     return region_list(computed([&](auto look) {
         std::vector<SetPtr> out;
         out.reserve(left.size());
+        SetPtr left_made, right_made;
         for (std::size_t i = 0; i < left.size(); ++i) {
-            out.push_back(operated(*left[i], *right[i], operation));
+            const Set &x = *in_column(0, [&] { return &left.at(i, left_made, look); });
+            const Set &y = *in_column(1, [&] { return &right.at(i, right_made, look); });
+            out.push_back(operated(x, y, operation));
             look();
         }
         return out;
@@ -322,9 +381,9 @@ PYBIND11_MODULE(_overlay, m) {
         try {
             if (thrown) std::rethrow_exception(thrown);
         } catch (const BadRing &bad) {
-            PyObject *args = Py_BuildValue("(LLLs)", static_cast<long long>(bad.region),
+            PyObject *args = Py_BuildValue("(LLLsi)", static_cast<long long>(bad.region),
                                            static_cast<long long>(bad.polygon), static_cast<long long>(bad.ring),
-                                           bad.reason.c_str());
+                                           bad.reason.c_str(), bad.column);
             if (args == nullptr) return;
             PyErr_SetObject(bad_ring_type, args);
             Py_DECREF(args);

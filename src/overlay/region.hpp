@@ -43,10 +43,11 @@ using index_t = std::int64_t;
 
 // A ring refused: the region (its index in the call), the polygon within the
 // region, the ring within the polygon (0 the outer ring, k the k-th hole),
-// and why.
+// why, and in a call with two operand columns, which.
 struct BadRing {
     index_t region, polygon, ring;
     std::string reason;
+    int column = 0;
 };
 
 template <class T, class = void>
@@ -244,12 +245,14 @@ SetPtr union_of_sets(const std::vector<const Set *> &sets, Look &&look) {
 // to polygon_starts[p + 1] (its outer ring, then its holes); region g the
 // polygons region_starts[g] to region_starts[g + 1], joined (they may
 // overlap). Every coordinate must be finite.
-template <class Look>
-std::vector<SetPtr> build_regions(const double *xy, const index_t *ring_starts, const index_t *polygon_starts,
-                                  const index_t *region_starts, index_t region_count, Look &&look) {
-    std::vector<SetPtr> regions;
-    regions.reserve(static_cast<std::size_t>(region_count));
-    for (index_t g = 0; g < region_count; ++g) {
+struct PackedRings {
+    const double *xy;
+    const index_t *ring_starts, *polygon_starts, *region_starts;
+    index_t region_count;
+
+    // Region g, its rings checked.
+    template <class Look>
+    SetPtr region(index_t g, Look &&look) const {
         std::vector<PolygonWithHoles> polygons;
         for (index_t p = region_starts[g]; p < region_starts[g + 1]; ++p) {
             const index_t first = polygon_starts[p], last = polygon_starts[p + 1];
@@ -268,7 +271,16 @@ std::vector<SetPtr> build_regions(const double *xy, const index_t *ring_starts, 
             }
             if ((p + 1) % loops::rows_per_look == 0) look();
         }
-        regions.push_back(union_of(std::move(polygons), look));
+        return union_of(std::move(polygons), look);
+    }
+};
+
+template <class Look>
+std::vector<SetPtr> build_regions(const PackedRings &packed, Look &&look) {
+    std::vector<SetPtr> regions;
+    regions.reserve(static_cast<std::size_t>(packed.region_count));
+    for (index_t g = 0; g < packed.region_count; ++g) {
+        regions.push_back(packed.region(g, look));
         look();
     }
     return regions;
