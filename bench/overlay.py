@@ -26,7 +26,7 @@ from pathlib import Path
 import numpy as np
 import shapely
 import tarvelo
-from paired import finish, median_seconds, ratio_rows_ms
+from paired import finish, median_seconds, print_ratio_rows, ratio_rows_ms
 
 ROOT = Path(__file__).resolve().parent.parent
 RESULTS = ROOT / "build" / "bench" / "overlay.json"
@@ -127,13 +127,7 @@ def main():
     medians = median_seconds(measured, args.rounds)
     rows, missed = ratio_rows_ms(measured, medians)
 
-    width = max(len(r["operation"]) for r in rows)
-    print(f"{'operation':<{width}}  {'ms':>8}  {'rival':<22} {'ms':>8}  {'ratio':>6}  {'target':>6}")
-    for r in rows:
-        target = f"{r['target']:g}" if r["target"] is not None else "-"
-        print(f"{r['operation']:<{width}}  {r['ms']:>8.1f}  {r['rival']:<22} {r['rival_ms']:>8.1f}  "
-              f"{r['time_ratio']:>6.2f}  {target:>6}")
-    print("\nratio: our time / the rival's time on the same input (lower is faster).")
+    print_ratio_rows(rows, rival_width=22, ms_width=8, ms_digits=1, ratio_digits=2)
     peaks = measured_peaks()
     print("\npeak memory growth, from the vertex arrays to the results' coordinates (MB):")
     for name, peak in peaks.items():

@@ -38,6 +38,18 @@ def ratio_rows_ms(cases, medians):
     return rows, missed
 
 
+def print_ratio_rows(rows, rival_width, ms_width, ms_digits, ratio_digits):
+    """Prints the rows of ratio_rows_ms as a table."""
+    width = max(len(r["operation"]) for r in rows)
+    print(f"{'operation':<{width}}  {'ms':>{ms_width}}  {'rival':<{rival_width}} {'ms':>{ms_width}}  {'ratio':>6}  "
+          f"{'target':>6}")
+    for r in rows:
+        target = f"{r['target']:g}" if r["target"] is not None else "-"
+        print(f"{r['operation']:<{width}}  {r['ms']:>{ms_width}.{ms_digits}f}  {r['rival']:<{rival_width}} "
+              f"{r['rival_ms']:>{ms_width}.{ms_digits}f}  {r['time_ratio']:>6.{ratio_digits}f}  {target:>6}")
+    print("\nratio: our time / the rival's time on the same input (lower is faster).")
+
+
 def finish(missed, output, results):
     """Prints the missed targets and writes the results as JSON to output."""
     print("\n" + ("Targets missed:\n  " + "\n  ".join(missed) if missed else "All targets met."))

@@ -24,7 +24,7 @@ os.environ.setdefault("OPENBLAS_NUM_THREADS", "1")
 import numpy as np  # noqa: E402
 import shapely  # noqa: E402
 import tarvelo  # noqa: E402
-from paired import finish, median_seconds, ratio_rows_ms  # noqa: E402
+from paired import finish, median_seconds, print_ratio_rows, ratio_rows_ms  # noqa: E402
 
 ROOT = Path(__file__).resolve().parent.parent
 RESULTS = ROOT / "build" / "bench" / "polygons.json"
@@ -81,13 +81,7 @@ def main():
     medians = median_seconds(CASES, args.rounds)
     rows, missed = ratio_rows_ms(CASES, medians)
 
-    width = max(len(r["operation"]) for r in rows)
-    print(f"{'operation':<{width}}  {'ms':>7}  {'rival':<30} {'ms':>7}  {'ratio':>6}  {'target':>6}")
-    for r in rows:
-        target = f"{r['target']:g}" if r["target"] is not None else "-"
-        print(f"{r['operation']:<{width}}  {r['ms']:>7.2f}  {r['rival']:<30} {r['rival_ms']:>7.2f}  "
-              f"{r['time_ratio']:>6.3f}  {target:>6}")
-    print("\nratio: our time / the rival's time on the same input (lower is faster).")
+    print_ratio_rows(rows, rival_width=30, ms_width=7, ms_digits=2, ratio_digits=3)
     finish(missed, args.output, {"n": N, "rounds": args.rounds, "rows": rows, "targets_missed": missed})
 
 
