@@ -72,3 +72,15 @@ def point_line(p, line):
     a, b, c = (F(float(v)) for v in line)
     x, y = fr(p)
     return (a * x + b * y + c) ** 2 / (a * a + b * b)
+
+
+def sample_numbers(special, source, shape, seed):
+    """An array of the shape drawn from one source: "special" (the given
+    special values), "random" (normal, scale 10) or "grid" (small integers:
+    points on edges and lines, ties)."""
+    rng = np.random.default_rng(seed)
+    if source == "special":
+        return np.array(special)[rng.integers(0, len(special), shape)]
+    if source == "random":
+        return rng.normal(scale=10.0, size=shape)
+    return rng.integers(-2, 3, shape).astype(np.float64)

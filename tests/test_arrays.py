@@ -15,6 +15,8 @@ from tarvelo import (
     WeightedPoint2,
 )
 
+from bits import sample_numbers
+
 SPECIAL = [0.0, -0.0, 1.0, -1.0, 0.5, -2.5, 3.0, math.inf, -math.inf, math.nan, -math.nan, 5e-324, -5e-324,
            2.2250738585072014e-308, 1e-300, 1e300, 1.7976931348623157e308, -1.7976931348623157e308, 0.1]
 ROWS = 301  # odd: the loops take two rows at a time and the last alone
@@ -22,12 +24,7 @@ GIL_FREE_ROWS = 2049  # from 2048 rows on the loops run without the GIL, in bloc
 
 
 def numbers(source, shape, seed):
-    rng = np.random.default_rng(seed)
-    if source == "special":
-        return np.array(SPECIAL)[rng.integers(0, len(SPECIAL), shape)]
-    if source == "random":
-        return rng.normal(scale=10.0, size=shape)
-    return rng.integers(-2, 3, shape).astype(np.float64)  # "grid"
+    return sample_numbers(SPECIAL, source, shape, seed)
 
 
 SOURCES = ["special", "random", "grid"]

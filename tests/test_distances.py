@@ -11,7 +11,7 @@ import pytest
 import tarvelo
 from tarvelo import Circle2, Line2, Point2, Polygon2, Ray2, Segment2, Triangle2
 
-from bits import same_value
+from bits import same_value, sample_numbers
 
 SPECIAL = [0.0, -0.0, 1.0, -1.0, 0.5, 3.0, np.inf, -np.inf, np.nan, 5e-324, 1e-300, 1e300, 1.7976931348623157e308,
            0.1]
@@ -21,12 +21,7 @@ OBJECTS = {Segment2: tarvelo.segments, Ray2: tarvelo.rays, Line2: tarvelo.lines,
 
 
 def numbers(source, shape, seed):
-    rng = np.random.default_rng(seed)
-    if source == "special":
-        return np.array(SPECIAL)[rng.integers(0, len(SPECIAL), shape)]
-    if source == "random":
-        return rng.normal(scale=10.0, size=shape)
-    return rng.integers(-2, 3, shape).astype(np.float64)  # small integers: points on edges and lines, ties
+    return sample_numbers(SPECIAL, source, shape, seed)
 
 
 def same_rows(actual, expected):
