@@ -8,6 +8,7 @@ C++ values (and the shared transformation maps) by the C heap's allocated
 bytes, since they come from operator new rather than from Python."""
 
 import ctypes
+import gc
 import math
 import sys
 from operator import attrgetter
@@ -95,6 +96,23 @@ def test_shared_transformation_maps_are_released():
     assert heap_bytes() - heap < CALLS
 
 
+def least_growth(call, windows=3):
+    """The least growth of live blocks and of heap bytes over a few windows
+    of calls. A leak grows both in every window; numpy keeps a few small
+    objects now and then on the error path of a broadcast that fails (some
+    tens in one window of the whole suite, none in the next), and the
+    interpreter's free lists fill once."""
+    gc.collect()
+    blocks, heap = [], []
+    for _ in range(windows):
+        before = sys.getallocatedblocks(), heap_bytes()
+        for _ in range(CALLS // 4):
+            call()
+        blocks.append(sys.getallocatedblocks() - before[0])
+        heap.append(heap_bytes() - before[1])
+    return min(blocks), min(heap)
+
+
 BAD_ARRAY_CALLS = [
     ("orientation", (np.zeros((3, 3)), np.zeros(2), np.zeros(2)), {}),
     ("orientation", (np.zeros((3, 2)), np.zeros((4, 2)), np.zeros(2)), {}),
@@ -124,12 +142,10 @@ def test_repeated_array_calls_keep_references_and_memory(name, args, kwargs):
     for _ in range(CALLS // 4):  # the interpreter specialises the calling code over the first few hundred
         call()
     refs = [sys.getrefcount(a) for a in args]
-    blocks, heap = sys.getallocatedblocks(), heap_bytes()
-    for _ in range(CALLS // 4):
-        call()
+    blocks, heap = least_growth(call)
     assert [sys.getrefcount(a) for a in args] == refs
-    assert sys.getallocatedblocks() - blocks < CALLS // 40
-    assert heap_bytes() - heap < CALLS
+    assert blocks < CALLS // 40
+    assert heap < CALLS
 
 
 def polygon_round(vertices, points, bow_tie):
