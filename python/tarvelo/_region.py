@@ -220,11 +220,7 @@ def _each_packed(name: str, values: object) -> _Packed | list[Region]:
     items = _listed(name, values)
     if any(isinstance(v, Region) for v in items):
         return _regions_of(name, items, True)
-    packed = _Packed()
-    for i, value in enumerate(items):
-        _add(packed, f"{name}[{i}]" if len(items) > 1 else name, value, True)
-        packed.end_region()
-    return packed
+    return _packed_regions(name, items, True)
 
 
 def _is_shape(value: object) -> bool:
@@ -244,14 +240,18 @@ def _numbers(value: object) -> np.ndarray | None:
 def _regions_of(name: str, values: Sequence[object], top: bool) -> list[Region]:
     """Each value as a Region, all built in one native call; a Region is
     taken as it is (exactly)."""
+    built = iter(_packed_regions(name, values, top).build())
+    return [v if isinstance(v, Region) else Region._of(next(built)) for v in values]
+
+
+def _packed_regions(name: str, values: Sequence[object], top: bool) -> _Packed:
+    """The values that are not Regions packed, one region each."""
     packed = _Packed()
     for i, value in enumerate(values):
         if not isinstance(value, Region):
-            item = f"{name}[{i}]" if len(values) > 1 or not top else name
-            _add(packed, item, value, top)
+            _add(packed, f"{name}[{i}]" if len(values) > 1 or not top else name, value, top)
             packed.end_region()
-    built = iter(packed.build())
-    return [v if isinstance(v, Region) else Region._of(next(built)) for v in values]
+    return packed
 
 
 def _as_region(name: str, value: object) -> Region:
