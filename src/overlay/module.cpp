@@ -206,7 +206,7 @@ Region complement(const Region &r, double xmin, double ymin, double xmax, double
 
 bool do_intersect(const Region &a, const Region &b) {
     // Polygon_set_2 hides its base's const do_intersect behind a non-const
-    // one that only calls it.
+    // one that only calls it; the sets, held by pointer, are not const here.
     return computed([&](auto) { return a.set->do_intersect(*b.set); });
 }
 
